@@ -1,0 +1,94 @@
+// The command line: settings, include directories and source files.
+#include <cstring>
+#include <string>
+
+#include "driver/driver.h"
+#include "tables/tables.h"
+
+char RawFileName[kFileNameSize];
+char ListingFileName[kFileNameSize];
+char SymbolFileName[kFileNameSize];
+char ExportFileName[kFileNameSize];
+char LabelsListFileName[kFileNameSize];
+char BreakpointFileName[kFileNameSize];
+bool LabelTableInListing = false;
+bool FullPathInMessages = false;
+bool ReversePop = false;
+bool NoBanner = false;
+bool FakeInstructions = true;
+bool CharacterConversion = false;
+bool DirectivesAtLineStart = false;
+
+char SourceFiles[kMaxSourceFiles][kSourceNameSize];
+int SourceFileCount = 0;
+CStringList* IncludePaths = nullptr;
+std::string CurrentDirectory;
+
+namespace {
+
+void AddIncludePath(const char* directory) { IncludePaths = new CStringList(directory, IncludePaths); }
+
+// Copies an option value into a fixed setting; an oversized value is refused
+// with a message rather than cut, since a cut file name would name another file.
+void SetFileName(char* setting, const char* name, const char* value) {
+  if (std::strlen(value) >= static_cast<size_t>(kFileNameSize)) {
+    PrintLine((std::string("Option value too long: ") + name).c_str());
+    return;
+  }
+  std::strcpy(setting, value);
+}
+
+}  // namespace
+
+void ParseCommandLine(int argc, char** argv, int& index) {
+  while (index < argc && argv[index][0] == '-') {
+    const char* argument = argv[index++];
+    const char* option = argument + 1;
+    if (*option == '-') ++option;
+
+    const char* equals = std::strchr(option, '=');
+    std::string name = equals ? std::string(option, equals - option) : std::string(option);
+    const char* value = equals ? equals + 1 : nullptr;
+
+    char* fileSetting = nullptr;
+    if (name == "sym") fileSetting = SymbolFileName;
+    else if (name == "lst") fileSetting = ListingFileName;
+    else if (name == "exp") fileSetting = ExportFileName;
+    else if (name == "raw") fileSetting = RawFileName;
+
+    if (fileSetting || name == "inc") {
+      if (!value) {
+        PrintLine((std::string("No parameters found in ") + argument).c_str());
+      } else if (fileSetting) {
+        SetFileName(fileSetting, name.c_str(), value);
+      } else if (std::strlen(value) >= static_cast<size_t>(kFileNameSize)) {
+        PrintLine("Option value too long: inc");
+      } else {
+        AddIncludePath(value);
+      }
+    } else if (name == "lstlab") {
+      LabelTableInListing = true;
+    } else if (name == "help") {
+    } else if (name == "fullpath") {
+      FullPathInMessages = true;
+    } else if (name == "reversepop") {
+      ReversePop = true;
+    } else if (name == "nologo") {
+      NoBanner = true;
+    } else if (name == "nofakes") {
+      FakeInstructions = false;
+    } else if (name == "dos866") {
+      CharacterConversion = true;
+    } else if (name == "dirbol") {
+      DirectivesAtLineStart = true;
+    } else if (option[0] == 'i' || option[0] == 'I') {
+      if (std::strlen(option + 1) >= static_cast<size_t>(kFileNameSize)) {
+        PrintLine("Option value too long: i");
+      } else {
+        AddIncludePath(option + 1);
+      }
+    } else {
+      PrintLine(("Unrecognized option: " + name).c_str());
+    }
+  }
+}

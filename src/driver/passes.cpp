@@ -1,0 +1,197 @@
+// The three passes over all source files, the per-pass reset with its
+// predefined symbols, and the orderly ways out of the program.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "device/device.h"
+#include "directives/directives.h"
+#include "driver/driver.h"
+#include "driver/platform.h"
+#include "output/output.h"
+#include "source/source.h"
+#include "tables/tables.h"
+#include "z80/z80.h"
+
+int PassNumber = 1;
+uint32_t ErrorCount = 0;
+uint32_t WarningCount = 0;
+uint32_t MaxLineNumber = 0;
+int LineNumberWidth = 1;
+
+namespace {
+
+const char* const kBanner = "Brimvex Z80 Cross-Assembler v1.08";
+
+const char* const kUsage[] = {
+    kBanner,
+    "Brimvex: a Z80 cross-assembler for the ZX Spectrum family.",
+    "Written by the Brimvex developers.",
+    "\nUsage:\nbrimvex [options] sourcefile(s)",
+    "\nOption flags as follows:",
+    "  --help                   Help information (you see it)",
+    "  -i<path> or -I<path> or --inc=<path>",
+    "                           Include path",
+    "  --lst=<filename>         Save listing to <filename>",
+    "  --lstlab                 Enable label table in listing",
+    "  --sym=<filename>         Save symbols list to <filename>",
+    "  --exp=<filename>         Save exports to <filename> (see EXPORT pseudo-op)",
+    "  --raw=<filename>         Save all output to <filename> ignoring OUTPUT pseudo-ops",
+    "  Note: use OUTPUT, and other pseudo-ops to control output",
+    " Logging:",
+    "  --nologo                 Do not show startup message",
+    "  --msg=error              Show only error messages",
+    "  --msg=all                Show all messages (by default)",
+    "  --fullpath               Show full path to error file",
+    " Other:",
+    "  --reversepop             Enable reverse POP order (as in base Kelmor version)",
+    "  --dirbol                 Enable processing directives from the beginning of line",
+    "  --nofakes                Disable fake instructions",
+    "  --dos866                 Encode from Windows codepage to DOS 866 (Cyrillic)",
+};
+
+void PrintPassLine(int pass) {
+  char line[64];
+  std::snprintf(line, sizeof(line), "Pass %d complete (%lu errors)", pass,
+                static_cast<unsigned long>(ErrorCount));
+  PrintLine(line);
+}
+
+void AssembleAllFiles() {
+  for (int i = 0; i < SourceFileCount; ++i) AssembleFile(SourceFiles[i]);
+}
+
+}  // namespace
+
+void PrintLine(const char* text) {
+  ConsoleWrite(text);
+  ConsoleWrite("\n");
+  ConsoleFlush();
+}
+
+void InitPass(int pass) {
+  static const uint32_t kWidthSteps[] = {9, 99, 999, 9999, 99999, 999999};
+  LineNumberWidth = 1;
+  for (uint32_t step : kWidthSteps)
+    if (MaxLineNumber > step) ++LineNumberWidth;
+
+  ResetLabelScope();
+
+  ExpandingLines = false;
+  PassNumber = pass;
+  MapAddress = 0;
+  CurrentAddress = 0;
+  AssemblyRunning = true;
+  CompiledLines = 0;
+  CurrentLine = 0;
+  DispActive = false;
+  RealAddress = 0;
+  ListAddress = 0;
+  NextListAddress = 0;
+  MacroCounter = 0;
+  InMacroBody = false;
+  CommentDepth = 0;
+  SizeSeen = false;
+
+  ResetStructures();
+  MacroTable.Reset();
+  DefineTable.Reset();
+  MacroArgumentTable.Reset();
+
+  DefineTable.Replace("_BRIMVEX", "1");
+  DefineTable.Replace("_VERSION", "\"1.08\"");
+  DefineTable.Replace("_RELEASE", "0");
+  DefineTable.Replace("_ERRORS", "0");
+  DefineTable.Replace("_WARNINGS", "0");
+}
+
+void ReleaseTables() {
+  ReleaseDevices();
+  ResetMapStack();
+  FreeStringList(ModuleStack);
+  LastLabel[0] = 0;
+}
+
+void ExitAssembler(int code) {
+  ReleaseTables();
+  if (PassNumber == 3) CloseAllFiles();
+  ConsoleFlush();
+  std::exit(code);
+}
+
+int RunAssembler(int argc, char** argv) {
+  if (argc < 2) {
+    for (const char* line : kUsage) PrintLine(line);
+    return 1;
+  }
+
+  RawFileName[0] = ListingFileName[0] = SymbolFileName[0] = ExportFileName[0] = 0;
+  LabelsListFileName[0] = BreakpointFileName[0] = 0;
+  const uint32_t startTicks = PlatformTicks();
+  CurrentDirectory = PlatformWorkingDirectory();
+  FreeStringList(IncludePaths);
+  IncludePaths = new CStringList(".");
+
+  // Source files beyond the table, or names it cannot hold, stop the run:
+  // assembling only some of the sources would write wrong files.
+  bool sourceListBroken = false;
+  int index = 1;
+  while (index < argc) {
+    ParseCommandLine(argc, argv, index);
+    if (index >= argc) break;
+    const char* name = argv[index++];
+    if (SourceFileCount >= kMaxSourceFiles) {
+      PrintLine((std::string("Too many source files (at most 128): ") + name).c_str());
+      sourceListBroken = true;
+    } else if (std::strlen(name) >= static_cast<size_t>(kSourceNameSize)) {
+      PrintLine((std::string("Source file name too long: ") + name).c_str());
+      sourceListBroken = true;
+    } else {
+      std::strcpy(SourceFiles[SourceFileCount++], name);
+    }
+  }
+
+  if (!NoBanner) PrintLine(kBanner);
+  if (SourceFileCount == 0 || SourceFiles[0][0] == 0) {
+    PrintLine("No inputfile(s)");
+    return 1;
+  }
+  if (sourceListBroken) return 1;
+
+  RegisterMnemonics();
+  RegisterDirectives();
+
+  const bool conversion = CharacterConversion;
+  InitPass(1);
+  OpenListing();
+
+  AssembleAllFiles();
+  PrintPassLine(1);
+  CharacterConversion = conversion;
+
+  for (int pass = 2; pass <= 3; ++pass) {
+    InitPass(pass);
+    if (pass == 3) StartOutput();
+    AssembleAllFiles();
+    CloseDisplacement();
+    if (pass == 2) PrintPassLine(2);
+    else PrintLine("Pass 3 complete");
+  }
+
+  PassNumber = 9999;
+  if (LabelTableInListing) WriteLabelTable();
+  CloseAllFiles();
+  if (LabelsListFileName[0]) WriteLabelsList();
+  if (SymbolFileName[0]) WriteSymbolFile();
+
+  char summary[160];
+  std::snprintf(summary, sizeof(summary),
+                "Errors: %lu, warnings: %lu, compiled: %lu lines, work time: %.3f seconds",
+                static_cast<unsigned long>(ErrorCount), static_cast<unsigned long>(WarningCount),
+                static_cast<unsigned long>(CompiledLines),
+                static_cast<uint32_t>(PlatformTicks() - startTicks) / 1000.0);
+  PrintLine(summary);
+
+  ReleaseTables();
+  return ErrorCount == 0 ? 0 : 1;
+}

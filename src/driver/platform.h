@@ -1,0 +1,46 @@
+// The thin layer between the assembler and the operating system: files,
+// console, the working directory and a millisecond tick counter.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Owns one open file; closes it when destroyed or when Close is called.
+class CFile {
+ public:
+  CFile() = default;
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+  ~CFile() { Close(); }
+
+  // mode as for fopen ("rb", "wb", "r+b", "w"...). Returns success.
+  bool Open(const char* name, const char* mode);
+  void Close();
+  bool IsOpen() const { return handle_ != nullptr; }
+  // Bytes read; 0 at the end of the file or on error.
+  size_t Read(void* buffer, size_t count);
+  // True only when every byte was written.
+  bool Write(const void* buffer, size_t count);
+  bool WriteText(const char* text);
+  // whence: SEEK_SET, SEEK_CUR or SEEK_END. Returns success.
+  bool Seek(long offset, int whence);
+  bool AtEnd();
+  bool HasError();
+
+ private:
+  std::FILE* handle_ = nullptr;
+};
+
+// Console: buffered standard output.
+void ConsoleWrite(const char* text);
+void ConsoleFlush();
+
+bool PlatformFileExists(const char* name);
+bool PlatformIsAbsolutePath(const char* name);
+// Joins a directory and a name with the platform's separator.
+std::string PlatformJoinPath(const std::string& directory, const char* name);
+std::string PlatformWorkingDirectory();
+// Milliseconds from an arbitrary origin; wraps at 2^32.
+uint32_t PlatformTicks();

@@ -1,0 +1,59 @@
+// Lexing and expressions: the scanning routines every parser walks a
+// statement with, literal values, range checks and the expression evaluator.
+//
+// A cursor is a reference to a char pointer into a writable, NUL-terminated
+// statement. Scanners advance it on success and leave it on failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A blank is any character other than NUL whose code, read as signed 8-bit,
+// is at most 32 (so bytes 0x80-0xFF are blanks too).
+inline bool IsBlank(char c) { return c != 0 && static_cast<signed char>(c) <= 32; }
+inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
+bool IsLabelChar(char c);
+
+// ---- Scanning --------------------------------------------------------------------
+void SkipSpace(char*& p);
+bool SkipLineSpace();            // on ParsePointer; true at the end of the line
+bool AtSpace();                  // ParsePointer stands on a blank
+void SkipToComma(char*& p);
+bool TakeComma(char*& p);
+bool TakeChar(char*& p, char c);
+bool ExpectComma(char*& p);
+bool MatchKeyword(char*& p, const char* keyword);
+// keyword2 / keyword3 may be null.
+int MatchKeywords(char*& p, const char* keyword1, int code1, const char* keyword2, int code2,
+                  const char* keyword3, int code3);
+int MatchOperator(char*& p, const char* table);
+// Results live in static buffers, overwritten by the next call of the same routine.
+char* ScanIdentifier(char*& p);
+char* ScanInstruction(char*& p);
+bool IsEquKeyword();
+bool IsDeflKeyword();
+bool IsFieldKeyword();
+
+// ---- Literals --------------------------------------------------------------------
+constexpr int kByteListSize = 128;  // values; the array holds one more for the -1 mark
+int DigitValue(char c);
+bool ScanNumber(char*& p, uint32_t& value);
+bool ScanCharacter(char*& p, uint32_t& value);
+bool ScanQuotedCharacter(char*& p, uint32_t& value);
+bool ScanCharConstant(char*& p, uint32_t& value);
+// out must hold kByteListSize + 1 entries. Returns the count of values.
+int ScanByteList(char*& p, int* out, int add, bool markLast);
+std::string ScanFileName(char*& p, bool turnSlashes);
+std::string ScanFileNameWord(char*& p);
+bool CheckByte(uint32_t value, bool report);
+bool CheckWord(uint32_t value, bool report);
+bool Check24(uint32_t value, bool report);
+bool CheckOffset(uint32_t value);
+
+// ---- Evaluator -------------------------------------------------------------------
+// 0, or the kind of the last failed label lookup: 1 not in the table, 2 only a placeholder.
+extern int UnresolvedLabel;
+extern bool ReportSyntaxErrors;
+bool EvaluateExpression(char*& p, uint32_t& value);

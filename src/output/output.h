@@ -1,0 +1,64 @@
+// Output: the emitter through which every byte passes, the binary output
+// files (OUTPUT, --raw), and the listing file.
+#pragma once
+
+#include <cstdint>
+
+class CFile;
+
+// ---- Addresses (reset each pass) ---------------------------------------------------
+extern uint32_t CurrentAddress;
+extern uint32_t RealAddress;
+extern bool DispActive;
+
+// ---- Emitter -----------------------------------------------------------------------
+constexpr int kOutputBufferSize = 8192;
+constexpr int kLineBytesSize = 65536;
+constexpr int kOutputFileNameSize = 2048;
+
+enum { OUTPUT_TRUNCATE = 0, OUTPUT_REWRITE = 1, OUTPUT_APPEND = 2 };
+
+extern int64_t OutputSize;       // set by SIZE; -1 when none
+extern uint32_t BytesWritten;
+// Bytes of pass 3 on their way to the output and raw files; FlushOutput
+// empties it. Binary inclusion appends to it directly.
+extern uint8_t OutputBuffer[kOutputBufferSize];
+extern int OutputBufferCount;
+extern char OutputFileName[kOutputFileNameSize];
+
+void PutByte(int value);
+void EmitByte(int value);
+void EmitWord(int value);
+// list ends with -1; a list that starts with -1 is an illegal instruction.
+void EmitBytes(const int* list);
+void EmitWords(const int* list);
+// Returns CurrentAddress as it was before the block.
+uint32_t EmitBlock(int value, uint32_t count, bool keepMemory);
+void FlushOutput();
+void StartOutput();
+void OpenOutput(int mode);
+void CloseOutput();
+void SwitchOutput(const char* name, int mode);
+void SeekOutput(int32_t offset, bool relative);
+void CloseAllFiles();
+void OpenListing();
+bool FileExists(const char* name);
+
+// ---- Listing -------------------------------------------------------------------------
+extern int LineBytes[kLineBytesSize];
+extern int LineBytesCount;
+extern int64_t ListAddress;      // -1 when the statement emitted nothing
+extern uint32_t NextListAddress;
+extern bool ExpandingLines;
+extern bool LineListed;
+extern CFile ListingFile;
+
+void ListLine();
+void ListSkippedLine(const char* text);
+
+// ---- Symbol files (after pass 3) ---------------------------------------------------------
+void WriteLabelTable();   // --lstlab: appended to the listing
+void WriteSymbolFile();   // --sym
+void WriteLabelsList();   // LABELSLIST
+// Upper-case hexadecimal without leading zeros, but at least four digits.
+void HexText(uint32_t value, char* out /* at least 9 bytes */);

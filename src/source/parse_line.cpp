@@ -1,0 +1,172 @@
+// A statement's fields in their fixed order: label, macro call, directive or
+// instruction; then whatever is left over is reported.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "directives/directives.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "output/output.h"
+#include "source/source.h"
+#include "tables/tables.h"
+
+char* ParsePointer = LineBuffer;
+char* InstructionStart = LineBuffer;
+
+namespace {
+
+// `##` with an optional alignment (4 by default) raises the map address.
+bool TakeMapAlignment() {
+  if (ParsePointer[0] != '#' || ParsePointer[1] != '#') return false;
+  ParsePointer += 2;
+  uint32_t alignment = 4;
+  ReportSyntaxErrors = false;
+  if (!EvaluateExpression(ParsePointer, alignment)) alignment = 4;
+  ReportSyntaxErrors = true;
+  MapAddress += (0u - MapAddress) & (alignment - 1);
+  return true;
+}
+
+// Saved copies of the substitution buffers, one pair per nesting level of
+// generated statements, reused from statement to statement.
+struct SavedBuffers {
+  std::unique_ptr<char[]> First{new char[kSubstBufferSize]};
+  std::unique_ptr<char[]> Second{new char[kSubstBufferSize]};
+};
+std::vector<std::unique_ptr<SavedBuffers>> SavedStack;
+size_t ExpansionDepth = 0;
+
+}  // namespace
+
+void ParseLine() {
+  CommentDelta = 0;
+  SubstitutionLevel = 0;
+
+  const bool commentWasOpen = CommentDepth > 0;
+  ParsePointer = SubstituteLine(LineBuffer);
+  if (CharacterConversion) ConvertCharacters(ParsePointer);
+
+  if (commentWasOpen && CommentDepth > 0) {
+    CommentDepth += CommentDelta;
+    ListSkippedLine(LineBuffer);
+    return;
+  }
+  CommentDepth = CommentDelta;
+
+  if (*ParsePointer) {
+    ParseLabel();
+    if (!SkipLineSpace()) ParseMacroOrStructure();
+    if (!SkipLineSpace()) ParseInstruction();
+    if (!SkipLineSpace()) ReportError("Unexpected", ParsePointer, LEVEL_PASS3);
+  }
+  ListLine();
+}
+
+void ParseExpandedLine() {
+  char* const savedPointer = ParsePointer;
+  if (SavedStack.size() <= ExpansionDepth) SavedStack.push_back(std::make_unique<SavedBuffers>());
+  SavedBuffers& saved = *SavedStack[ExpansionDepth++];
+  const bool keepFirst = SubstBuffer1[0] != 0;
+  const bool keepSecond = SubstBuffer2[0] != 0;
+  if (keepFirst) std::memcpy(saved.First.get(), SubstBuffer1, kSubstBufferSize);
+  if (keepSecond) std::memcpy(saved.Second.get(), SubstBuffer2, kSubstBufferSize);
+
+  ++CompiledLines;
+  ParseLine();
+
+  SubstBuffer1[0] = SubstBuffer2[0] = 0;
+  if (keepFirst) std::memcpy(SubstBuffer1, saved.First.get(), kSubstBufferSize);
+  if (keepSecond) std::memcpy(SubstBuffer2, saved.Second.get(), kSubstBufferSize);
+  --ExpansionDepth;
+  ParsePointer = savedPointer;
+}
+
+bool ParseMacroOrStructure() {
+  char* p = ParsePointer;
+  SkipSpace(p);
+  if (*p == '@') ++p;
+  char* name = ScanIdentifier(p);
+  if (!name || !*name) return false;
+  static char macroName[kLineBufferSize];
+  std::strncpy(macroName, name, sizeof(macroName) - 1);
+  return MacroTable.Expand(macroName, p) != 0;
+}
+
+void ParseInstruction() {
+  if (ParseDirective(false)) return;
+  InstructionStart = ParsePointer;
+  if (char* word = ScanInstruction(ParsePointer)) {
+    if (MnemonicTable.FindAndCall(word, false)) return;
+    ReportError("Unrecognized instruction", InstructionStart, LEVEL_PASS3);
+    *ParsePointer = 0;
+    return;
+  }
+  ReportError("Unrecognized instruction", ParsePointer, LEVEL_PASS3);
+}
+
+bool ParseDirective(bool lineStart) {
+  char* const saved = ParsePointer;
+  InstructionStart = ParsePointer;
+  char* word = ScanInstruction(ParsePointer);
+  if (!word) {
+    if (TakeMapAlignment()) return true;
+    ParsePointer = saved;
+    return false;
+  }
+  if (DirectiveTable.FindAndCall(word, lineStart)) return true;
+
+  // A `.N` or `.(expression)` prefix repeats the rest of the statement.
+  if (word[0] != '.' || !(IsDigit(word[1]) || *ParsePointer == '(')) {
+    ParsePointer = saved;
+    return false;
+  }
+  uint32_t count = 0;
+  bool evaluated;
+  if (IsDigit(word[1])) {
+    char* digits = word + 1;
+    evaluated = EvaluateExpression(digits, count);
+  } else {
+    evaluated = EvaluateExpression(ParsePointer, count);
+  }
+  if (!evaluated) {
+    ReportError("Syntax error", nullptr, LEVEL_PASS3_ONCE);
+    ParsePointer = saved;
+    return false;
+  }
+  if (static_cast<int32_t>(count) < 1) {
+    ReportError(".X must be positive integer", nullptr, LEVEL_PASS3_ONCE);
+    ParsePointer = saved;
+    return false;
+  }
+
+  char repeated[kLineBufferSize];
+  SkipSpace(ParsePointer);
+  repeated[0] = ' ';
+  std::strncpy(repeated + 1, ParsePointer, sizeof(repeated) - 2);
+  repeated[sizeof(repeated) - 1] = 0;
+  ParsePointer += std::strlen(ParsePointer);
+
+  const bool savedExpanding = ExpandingLines;
+  ExpandingLines = true;
+  char original[kLineBufferSize];
+  std::memcpy(original, LineBuffer, sizeof(original));
+  for (uint32_t i = 0; i < count; ++i) {
+    std::memcpy(LineBuffer, repeated, sizeof(LineBuffer));
+    ParseExpandedLine();
+  }
+  std::memcpy(LineBuffer, original, sizeof(LineBuffer));
+  ExpandingLines = savedExpanding;
+  LineListed = true;
+  return true;
+}
+
+bool ParseRepeatKeyword() {
+  char* const saved = ParsePointer;
+  InstructionStart = ParsePointer;
+  char* word = ScanInstruction(ParsePointer);
+  if (word && RepeatKeywordTable.FindAndCall(word, false)) return true;
+  if (!word && TakeMapAlignment()) return true;
+  ParsePointer = saved;
+  return false;
+}

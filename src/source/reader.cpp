@@ -1,0 +1,305 @@
+// Finding and opening source files, and cutting their bytes into statements:
+// one per physical line, or several where colons separate them.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "directives/directives.h"
+#include "driver/driver.h"
+#include "driver/platform.h"
+#include "expr/expr.h"
+#include "output/output.h"
+#include "source/source.h"
+#include "tables/tables.h"
+
+char LineBuffer[kLineBufferSize];
+char CurrentFileName[kLineBufferSize];
+uint32_t CurrentLine = 0;
+uint32_t CompiledLines = 0;
+bool AssemblyRunning = true;
+int IncludeDepth = -1;
+
+namespace {
+
+constexpr int kReadBufferSize = 8192;
+constexpr int kReadChunk = 4096;
+constexpr int kLineLimit = kLineBufferSize - 2;  // the longest statement: 2046 characters
+
+// Windows-1251 to code page 866, for the bytes 0x80-0xFF.
+const unsigned char kCp866[128] = {
+    0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF,
+    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,
+    0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xF0, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE,
+    0xDF, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF1, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0x20,
+    0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F,
+    0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F,
+    0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF,
+    0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF,
+};
+
+// The reader state of the file being read; saved and restored around INCLUDE.
+struct ReaderState {
+  CFile* File = nullptr;
+  bool Ended = false;            // end of file or a 0x1A byte was met
+  int Position = 0;
+  int Unread = 0;
+  bool InSingleQuote = false;
+  bool InDoubleQuote = false;
+  bool InComment = false;
+  bool PastLabelField = false;
+  bool ContinuedStatement = false;
+  bool NewPhysicalLine = true;
+};
+
+ReaderState Reader;
+char ReadBuffer[kReadBufferSize];
+
+void ClearScannerFlags() {
+  Reader.InSingleQuote = Reader.InDoubleQuote = Reader.InComment = false;
+  Reader.PastLabelField = Reader.ContinuedStatement = false;
+}
+
+// Refills the read buffer when it is empty; false when the file has no more.
+bool FillBuffer() {
+  if (Reader.Unread > 0) return true;
+  if (Reader.Ended || !Reader.File) return false;
+  const size_t count = Reader.File->Read(ReadBuffer, kReadChunk);
+  Reader.Position = 0;
+  Reader.Unread = static_cast<int>(count);
+  if (count == 0) Reader.Ended = true;
+  return count > 0;
+}
+
+// Consumes the next byte if it equals c.
+bool TakeNext(char c) {
+  if (!FillBuffer() || ReadBuffer[Reader.Position] != c) return false;
+  ++Reader.Position;
+  --Reader.Unread;
+  return true;
+}
+
+// The statement being collected into LineBuffer.
+int Length = 0;
+bool TooLong = false;
+
+void Put(char c) {
+  if (Length < kLineLimit) LineBuffer[Length++] = c;
+  else TooLong = true;
+}
+
+void StartStatement(char blank) {
+  Length = 0;
+  TooLong = false;
+  if (blank) Put(blank);
+}
+
+// Terminates the statement, counts its physical line, and parses it unless
+// the caller collects statements itself.
+void Deliver(bool parse, bool lineEnd) {
+  LineBuffer[Length] = 0;
+  if (Reader.NewPhysicalLine) {
+    ++CurrentLine;
+    ++CompiledLines;
+    Reader.NewPhysicalLine = false;
+  }
+  if (TooLong) ReportError("Line too long", nullptr, LEVEL_FATAL);
+  // The flags of a finished line must not leak into statements that a
+  // directive reads itself while this one is parsed.
+  if (lineEnd) {
+    ClearScannerFlags();
+    Reader.NewPhysicalLine = true;
+  }
+  if (parse) ParseLine();
+}
+
+// Reads an identifier (letter or '.', then letters, digits, '_') from text.
+std::string LeadingWord(const char* text) {
+  std::string word;
+  if (IsLetter(*text) || *text == '.') {
+    word += *text++;
+    while (IsAlnum(*text) || *text == '_') word += *text++;
+  }
+  return word;
+}
+
+}  // namespace
+
+void ConvertCharacters(char* text) {
+  for (; *text; ++text) {
+    const unsigned char c = static_cast<unsigned char>(*text);
+    if (c >= 0x80) *text = static_cast<char>(kCp866[c - 0x80]);
+  }
+}
+
+bool SourceInputRemains() { return FillBuffer(); }
+
+void ReadLines(bool parse) {
+  StartStatement(Reader.ContinuedStatement ? '\t' : 0);
+  bool previousSlash = false;
+  while (AssemblyRunning) {
+    if (!FillBuffer()) {
+      // The text since the last line end is the file's final statement.
+      Deliver(parse, true);
+      return;
+    }
+    const char c = ReadBuffer[Reader.Position++];
+    --Reader.Unread;
+    const bool slash = previousSlash;
+    previousSlash = false;
+    const bool inString = Reader.InSingleQuote || Reader.InDoubleQuote;
+
+    if (c == '\n' || c == '\r') {
+      TakeNext(c == '\n' ? '\r' : '\n');
+      Deliver(parse, true);
+      if (!parse) return;
+      StartStatement(0);
+      continue;
+    }
+    if (c == 0x1A) {
+      Reader.Ended = true;
+      Reader.Unread = 0;
+      continue;
+    }
+    if (c == ':' && !inString && !Reader.InComment) {
+      bool separator = Reader.PastLabelField;
+      if (!separator && !Reader.ContinuedStatement) {
+        LineBuffer[Length] = 0;
+        separator = DirectiveTable.Contains(LeadingWord(LineBuffer).c_str());
+        if (!separator) {
+          // A colon directly after the first word ends a label.
+          Put(':');
+          Put(' ');
+          while (TakeNext(':')) {
+          }
+          Reader.PastLabelField = true;
+          continue;
+        }
+      }
+      if (separator) {
+        while (TakeNext(':')) {
+        }
+        Reader.ContinuedStatement = true;
+        Reader.PastLabelField = true;
+        Deliver(parse, false);
+        if (!parse) return;
+        StartStatement(' ');
+        continue;
+      }
+    }
+    if (c == '\'' && !Reader.InDoubleQuote && !Reader.InComment) {
+      Reader.InSingleQuote = !Reader.InSingleQuote;
+    } else if (c == '"' && !Reader.InSingleQuote && !Reader.InComment) {
+      Reader.InDoubleQuote = !Reader.InDoubleQuote;
+    } else if (!inString && !Reader.InComment) {
+      if (c == ';' || (c == '/' && slash)) Reader.InComment = true;
+      else if (c == '/') previousSlash = true;
+      else if (IsBlank(c)) Reader.PastLabelField = true;
+    }
+    Put(c);
+  }
+}
+
+bool ReadStatement() {
+  if (!AssemblyRunning) return false;
+  const bool remains = SourceInputRemains();
+  ReadLines(false);
+  return remains;
+}
+
+bool ReadBody(CStringList*& list, const char* keyword) {
+  list = nullptr;
+  CStringList* last = nullptr;
+  for (;;) {
+    if (!SourceInputRemains()) ReportError("Unexpected end of file", nullptr, LEVEL_FATAL);
+    if (!AssemblyRunning) return false;
+    ReadLines(false);
+    char* p = LineBuffer;
+    if (*p) {
+      SkipSpace(p);
+      if (*p == '.') ++p;
+      if (MatchKeyword(p, keyword)) {
+        ParsePointer = SubstituteLine(p);
+        return true;
+      }
+    }
+    CStringList* node = new CStringList(LineBuffer);
+    if (last) last->Next = node;
+    else list = node;
+    last = node;
+    ListSkippedLine(LineBuffer);
+  }
+}
+
+std::string FindIncludeFile(const char* name, size_t* nameStart) {
+  std::string path = PlatformJoinPath(CurrentDirectory, name);
+  if (!PlatformFileExists(path.c_str())) {
+    const char* bare = *name == '<' ? name + 1 : name;
+    bool found = false;
+    for (CStringList* directory = IncludePaths; directory && !found; directory = directory->Next) {
+      std::string candidate = PlatformJoinPath(directory->Text, bare);
+      if (PlatformFileExists(candidate.c_str())) {
+        path = candidate;
+        found = true;
+      }
+    }
+    if (!found) path = PlatformJoinPath(CurrentDirectory, name);
+  }
+  if (nameStart) {
+    const size_t slash = path.rfind('/');
+    *nameStart = slash == std::string::npos ? 0 : slash + 1;
+  }
+  return path;
+}
+
+void AssembleFile(const char* name) {
+  if (++IncludeDepth > kMaxIncludeDepth) ReportError("Over 20 files nested", nullptr, LEVEL_FATAL);
+  size_t nameStart = 0;
+  const std::string fullPath = FindIncludeFile(name, &nameStart);
+  if (*name == '<') ++name;
+
+  CFile file;
+  if (!file.Open(fullPath.c_str(), "rb")) ReportError("Error opening file", name, LEVEL_FATAL);
+
+  const uint32_t savedLine = CurrentLine;
+  const std::string savedFileName = CurrentFileName;
+  const std::string savedDirectory = CurrentDirectory;
+  CurrentLine = 0;
+  const char* shownName = FullPathInMessages ? fullPath.c_str() : name;
+  std::strncpy(CurrentFileName, shownName, sizeof(CurrentFileName) - 1);
+  CurrentFileName[sizeof(CurrentFileName) - 1] = 0;
+  CurrentDirectory = nameStart ? fullPath.substr(0, nameStart - 1) : std::string(".");
+  if (CurrentDirectory.empty()) CurrentDirectory = "/";
+
+  // Every file starts with a clean reader, also when the last statement of
+  // the previous pass was cut short by END in the middle of a line.
+  Reader = ReaderState();
+  Reader.File = &file;
+  ReadLines(true);
+
+  file.Close();
+  Reader.File = nullptr;
+  --IncludeDepth;
+  CurrentDirectory = savedDirectory;
+  std::strcpy(CurrentFileName, savedFileName.c_str());
+  if (CurrentLine > MaxLineNumber) MaxLineNumber = CurrentLine;
+  CurrentLine = savedLine;
+}
+
+void IncludeFile(const char* name) {
+  const ReaderState saved = Reader;
+  std::unique_ptr<char[]> savedBuffer(new char[kReadBufferSize]);
+  std::memcpy(savedBuffer.get(), ReadBuffer, kReadBufferSize);
+
+  std::memset(ReadBuffer, 0, kReadBufferSize);
+  AssembleFile(name);
+
+  Reader = saved;
+  std::memcpy(ReadBuffer, savedBuffer.get(), kReadBufferSize);
+}
+
+void IncludeDirective() {
+  const std::string name = ScanFileName(ParsePointer, false);
+  ListLine();
+  IncludeFile(name.c_str());
+  LineListed = true;
+}

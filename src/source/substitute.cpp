@@ -1,0 +1,186 @@
+// Before a statement is parsed it is rewritten: defines, array elements and
+// macro arguments are replaced and comments removed. A scan that replaced
+// anything is followed by another, alternating between two buffers, so that
+// defines may expand to defines.
+#include <cstring>
+
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "source/source.h"
+#include "tables/tables.h"
+
+char SubstBuffer1[kSubstBufferSize];
+char SubstBuffer2[kSubstBufferSize];
+int SubstitutionLevel = 0;
+int CommentDepth = 0;
+int CommentDelta = 0;
+
+namespace {
+
+constexpr int kMaxSubstitutions = 20;
+constexpr size_t kMaxRewritten = kLineBufferSize - 1;  // 2048 characters are too many
+
+struct ScanKind {
+  char* Buffer;
+  bool ExemptDefarray;
+  const char* ExpressionMessage;
+  const char* RangeMessage;
+};
+
+const ScanKind kFirstScan = {SubstBuffer1, true, "[ARRAY] Expression error", "Cell of array not found"};
+const ScanKind kLaterScan = {SubstBuffer2, false, "Array error", "Entry in array not found"};
+
+// Output of one scan; cut at the buffer's end (the length check reports it).
+struct Writer {
+  char* Buffer;
+  size_t Used = 0;
+  void Put(char c) {
+    if (Used + 1 < static_cast<size_t>(kSubstBufferSize)) Buffer[Used] = c;
+    ++Used;
+  }
+  void Put(const char* text) {
+    while (*text) Put(*text++);
+  }
+  void Finish() { Buffer[Used < static_cast<size_t>(kSubstBufferSize) ? Used : kSubstBufferSize - 1] = 0; }
+};
+
+bool EndsWithKeyword(const char* start, const char* end, const char* keyword) {
+  const size_t length = std::strlen(keyword);
+  if (static_cast<size_t>(end - start) < length) return false;
+  const char* word = end - length;
+  const bool upper = word[0] >= 'A' && word[0] <= 'Z';
+  for (size_t i = 0; i < length; ++i) {
+    const char expected = upper ? static_cast<char>(keyword[i] - 'a' + 'A') : keyword[i];
+    if (word[i] != expected) return false;
+  }
+  return true;
+}
+
+// IFDEF X, IFNDEF X, DEFINE X, UNDEFINE X and DEFARRAY X keep their X.
+bool IsExempt(const char* text, const char* identifier, bool exemptDefarray) {
+  const char* end = identifier;
+  while (end > text && IsBlank(end[-1])) --end;
+  return EndsWithKeyword(text, end, "ifdef") || EndsWithKeyword(text, end, "ifndef") ||
+         EndsWithKeyword(text, end, "define") ||
+         (exemptDefarray && EndsWithKeyword(text, end, "defarray"));
+}
+
+// A quote starts a string unless it is the apostrophe of AF'.
+bool StartsString(const char* text, const char* p) {
+  if (*p == '"') return true;
+  if (*p != '\'') return false;
+  return !(p - text >= 2 && ((p[-2] == 'a' && p[-1] == 'f') || (p[-2] == 'A' && p[-1] == 'F')));
+}
+
+// Steps over a string starting at its quote, copying it when out is given.
+void ScanString(const char*& p, Writer* out) {
+  const char quote = *p;
+  if (out) out->Put(*p);
+  ++p;
+  while (*p) {
+    if (*p == '\\') {
+      if (out) out->Put(*p);
+      ++p;
+      if (!*p) break;
+    } else if (*p == quote) {
+      if (out) out->Put(*p);
+      ++p;
+      return;
+    }
+    if (out) out->Put(*p);
+    ++p;
+  }
+}
+
+char* Scan(char* text, const ScanKind& kind);
+
+char* ScanAgain(char* text, const ScanKind& kind) {
+  return Scan(text, &kind == &kFirstScan ? kLaterScan : kFirstScan);
+}
+
+char* Scan(char* text, const ScanKind& kind) {
+  if (++SubstitutionLevel > kMaxSubstitutions)
+    ReportError("Over 20 defines nested", nullptr, LEVEL_FATAL);
+  Writer out{kind.Buffer};
+  bool replaced = false;
+  char* p = text;
+
+  while (*p) {
+    if (CommentDepth || CommentDelta) {
+      if (p[0] == '*' && p[1] == '/') {
+        out.Put(' ');
+        if (CommentDelta > 0) --CommentDelta;
+        else --CommentDepth;
+        p += 2;
+      } else if (p[0] == '/' && p[1] == '*') {
+        ++CommentDelta;
+        p += 2;
+      } else if (StartsString(text, p)) {
+        const char* q = p;
+        ScanString(q, nullptr);
+        p = const_cast<char*>(q);
+      } else {
+        ++p;
+      }
+      continue;
+    }
+    if (p[0] == '/' && p[1] == '*') {
+      ++CommentDelta;
+      p += 2;
+      continue;
+    }
+    if (*p == ';' || (p[0] == '/' && p[1] == '/')) break;
+    if (StartsString(text, p)) {
+      const char* q = p;
+      ScanString(q, &out);
+      p = const_cast<char*>(q);
+      continue;
+    }
+    if (!IsLetter(*p) && *p != '_') {
+      out.Put(*p++);
+      continue;
+    }
+
+    char* const identifier = p;
+    char* name = ScanIdentifier(p);
+    const char* replacement = DefineTable.Get(name);
+    CStringList* array = replacement ? DefineTable.CurrentArray : nullptr;
+    if (!replacement && InMacroExpansion) replacement = MacroArgumentTable.GetArgument(name);
+
+    if (array) {
+      // The index must follow the array's name wherever it stands.
+      if (*p) ++p;
+      while (*p && (IsBlank(*p) || *p == '[')) ++p;
+      uint32_t index = 0;
+      if (!EvaluateExpression(p, index)) {
+        ReportError(kind.ExpressionMessage, nullptr, LEVEL_PASS3_ONCE);
+        break;
+      }
+      while (*p == ']') ++p;
+      CStringList* element = array;
+      for (uint32_t i = 0; element && i < index; ++i) element = element->Next;
+      if (!element) {
+        ReportError(kind.RangeMessage, nullptr, LEVEL_PASS3_ONCE);
+        break;
+      }
+      replacement = element->Text.c_str();
+    }
+
+    if (replacement && !IsExempt(text, identifier, kind.ExemptDefarray)) {
+      out.Put(replacement);
+      replaced = true;
+    } else {
+      for (char* c = identifier; c < p; ++c) out.Put(*c);
+    }
+  }
+
+  out.Finish();
+  if (out.Used > kMaxRewritten) ReportError("line too long after macro expansion", nullptr, LEVEL_FATAL);
+  return replaced ? ScanAgain(kind.Buffer, kind) : kind.Buffer;
+}
+
+}  // namespace
+
+char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
+
+char* SubstituteAgain(char* text) { return Scan(text, kLaterScan); }

@@ -1,0 +1,76 @@
+// Name-to-handler tables: each word is found as registered (lower case) or
+// in all upper case, never in mixed case.
+#include "driver/driver.h"
+#include "tables/tables.h"
+
+CFunctionTable DirectiveTable;
+CFunctionTable MnemonicTable;
+CFunctionTable RepeatKeywordTable;
+
+void FreeStringList(CStringList*& head) {
+  while (head) {
+    CStringList* next = head->Next;
+    delete head;
+    head = next;
+  }
+}
+
+namespace {
+
+unsigned Hash(const char* name) {
+  uint32_t h = 0;
+  for (; *name; ++name)
+    h = h * 8 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*name)));
+  return h & (CFunctionTable::kSlots - 1);
+}
+
+}  // namespace
+
+int CFunctionTable::Find(const char* name) const {
+  const unsigned first = Hash(name);
+  unsigned slot = first;
+  while (slots_[slot]) {
+    const Entry& entry = entries_[slots_[slot]];
+    if (entry.Name == name) return slots_[slot];
+    slot = (slot + 1) & (kSlots - 1);
+    if (slot == first) break;
+  }
+  return 0;
+}
+
+bool CFunctionTable::InsertOne(const char* name, Handler handler) {
+  if (count_ > kMaxEntries) {
+    PrintLine("Functions Table is full");
+    ExitAssembler(1);
+  }
+  if (Find(name)) return false;
+  unsigned slot = Hash(name);
+  while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
+  entries_[count_].Name = name;
+  entries_[count_].Function = handler;
+  slots_[slot] = static_cast<uint16_t>(count_++);
+  return true;
+}
+
+bool CFunctionTable::Insert(const char* name, Handler handler) {
+  if (!InsertOne(name, handler)) return false;
+  std::string upper = name;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return InsertOne(upper.c_str(), handler);
+}
+
+bool CFunctionTable::InsertWithDot(const char* name, Handler handler) {
+  if (!Insert(name, handler)) return false;
+  return Insert((std::string(".") + name).c_str(), handler);
+}
+
+bool CFunctionTable::FindAndCall(const char* name, bool refuseEnd) {
+  const int number = Find(name);
+  if (!number) return false;
+  if (refuseEnd && (entries_[number].Name == ".END" || entries_[number].Name == ".end")) return false;
+  entries_[number].Function();
+  return true;
+}
+
+bool CFunctionTable::Contains(const char* name) const { return Find(name) != 0; }

@@ -1,0 +1,419 @@
+// The label table of the run, the rules that turn a written name into a
+// full name (module, parent label, macro scope), and the label field.
+#include <cstdio>
+#include <cstring>
+
+#include "directives/directives.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "output/output.h"
+#include "source/source.h"
+#include "tables/tables.h"
+
+CLabelTable LabelTable;
+
+std::string CurrentModule;
+bool ModuleOpen = false;
+CStringList* ModuleStack = nullptr;
+char LastLabel[kMaxLabelLength + 1] = "_";
+std::string LastDefinedLabel;
+std::string MacroLabelPrefix;
+bool InMacroExpansion = false;
+
+namespace {
+
+unsigned Hash(const char* name) {
+  uint32_t h = 0;
+  for (; *name; ++name) {
+    h = (h << 4) + static_cast<unsigned char>(*name);
+    const uint32_t g = h & 0xF0000000u;
+    if (g) {
+      h ^= g >> 24;
+      h &= ~g;
+    }
+  }
+  return h & (CLabelTable::kSlots - 1);
+}
+
+// Full names are built here; reused so that no statement allocates.
+std::string FullName;
+
+// Set while the pass-3 self-check of a definition looks its own field up
+// again: the definition has already reported an over-long name.
+bool QuietLength = false;
+
+bool IsLabelStart(char c) { return IsLetter(c) || c == '_'; }
+
+void SetLastLabel(const char* name) {
+  std::strncpy(LastLabel, name, kMaxLabelLength);
+  LastLabel[kMaxLabelLength] = 0;
+}
+
+// Appends the module and parent prefixes of an ordinary (non-macro) name.
+void BuildPrefix(bool local, bool global) {
+  FullName.clear();
+  if (ModuleOpen && !global) {
+    FullName += CurrentModule;
+    FullName += '.';
+  }
+  if (local) {
+    FullName += LastLabel;
+    FullName += '.';
+  }
+}
+
+// Reads the name characters of a reference into name (cut to the label
+// length); reports an over-long name.
+void ReadReferenceName(char*& p, std::string& name) {
+  const char* start = p;
+  while (IsLabelChar(*p)) ++p;
+  size_t length = static_cast<size_t>(p - start);
+  if (length > static_cast<size_t>(kMaxLabelLength)) {
+    if (!QuietLength) {
+      std::string whole(start, length);
+      ReportError("Label too long", whole.c_str(), LEVEL_PASS2);
+    }
+    length = kMaxLabelLength;
+  }
+  name.assign(start, length);
+}
+
+}  // namespace
+
+// ---- CLabelTable --------------------------------------------------------------------------
+
+CLabelTable::CLabelTable()
+    : slots_(new uint16_t[kSlots]()), entries_(new CLabelEntry[kMaxEntries + 1]) {}
+
+CLabelTable::~CLabelTable() {
+  delete[] slots_;
+  delete[] entries_;
+}
+
+int CLabelTable::Find(const char* name) const {
+  const unsigned first = Hash(name);
+  unsigned slot = first;
+  while (slots_[slot]) {
+    if (entries_[slots_[slot]].Name == name) return slots_[slot];
+    slot = (slot + 1) & (kSlots - 1);
+    if (slot == first) break;
+  }
+  return 0;
+}
+
+bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool redefinable) {
+  if (count_ > kMaxEntries) ReportError("Label table full", nullptr, LEVEL_FATAL);
+  if (const int number = Find(name)) {
+    CLabelEntry& entry = entries_[number];
+    if (!entry.Redefinable && entry.Placeholder != 0xFF) return false;
+    entry.Value = value;
+    entry.Placeholder = 0;
+    entry.Redefinable = redefinable;
+    return true;
+  }
+  unsigned slot = Hash(name);
+  while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
+  CLabelEntry& entry = entries_[count_];
+  entry.Name = name;
+  entry.Value = value;
+  entry.Redefinable = redefinable;
+  entry.Used = undefined ? 1 : -1;
+  entry.Placeholder = undefined ? 0xFF : 0;
+  slots_[slot] = static_cast<uint16_t>(count_++);
+  return true;
+}
+
+bool CLabelTable::GetValue(const char* name, uint32_t& value) {
+  value = 0;
+  if (const int number = Find(name)) {
+    CLabelEntry& entry = entries_[number];
+    if (entry.Used == -1 && PassNumber != 3) entry.Used = 1;
+    if (entry.Placeholder == 0xFF) {
+      UnresolvedLabel = 2;
+      return false;
+    }
+    value = entry.Value;
+    return true;
+  }
+  Insert(name, 0, true, false);
+  UnresolvedLabel = 1;
+  return false;
+}
+
+void CLabelTable::SetValue(const char* name, uint32_t value) {
+  if (const int number = Find(name)) entries_[number].Value = value;
+}
+
+bool CLabelTable::IsDefined(const char* name) const {
+  const int number = Find(name);
+  return number && entries_[number].Placeholder != 0xFF;
+}
+
+bool CLabelTable::IsUsed(const char* name) const {
+  const int number = Find(name);
+  return number && entries_[number].Used == 1;
+}
+
+bool CLabelTable::Remove(const char* name) {
+  const int number = Find(name);
+  if (!number) return false;
+  CLabelEntry& entry = entries_[number];
+  entry.Name.clear();
+  entry.Value = 0;
+  entry.Placeholder = 0;
+  entry.Used = 0;
+  return true;
+}
+
+void CLabelTable::RemoveAll() {
+  for (int i = 1; i < count_; ++i) entries_[i] = CLabelEntry();
+  std::memset(slots_, 0, sizeof(uint16_t) * kSlots);
+  count_ = 1;
+}
+
+// ---- Names ----------------------------------------------------------------------------------
+
+const char* ComposeLabelName(const char* text) {
+  bool macroScope = InMacroExpansion;
+  if (InMacroExpansion && *text == '@') {
+    ++text;
+    macroScope = false;
+  }
+  bool local = false, global = false;
+  if (*text == '.') {
+    local = true;
+    ++text;
+  } else if (*text == '@') {
+    global = true;
+    ++text;
+  }
+  bool valid = IsLabelStart(*text);
+  for (const char* c = text; valid && *c; ++c) valid = IsLabelChar(*c);
+  if (!valid) {
+    ReportError("Invalid labelname", text, LEVEL_PASS2);
+    return nullptr;
+  }
+  size_t length = std::strlen(text);
+  if (length > static_cast<size_t>(kMaxLabelLength)) {
+    ReportError("Label too long", text, LEVEL_PASS1);
+    length = kMaxLabelLength;
+  }
+  static std::string name;
+  name.assign(text, length);
+
+  if (local && macroScope) {
+    FullName = MacroLabelPrefix;
+    FullName += '>';
+    FullName += name;
+  } else {
+    BuildPrefix(local, global);
+    FullName += name;
+    if (!local) SetLastLabel(name.c_str());
+  }
+  return FullName.c_str();
+}
+
+bool ResolveLabel(char*& p, uint32_t& value) {
+  const int savedUnresolved = UnresolvedLabel;
+  static std::string name;
+  value = 0;
+
+  bool macroEscape = false;
+  if (InMacroExpansion && *p == '@') {
+    ++p;
+    macroEscape = true;
+  }
+  char* const start = p;
+
+  if (InMacroExpansion && !macroEscape && *p == '.') {
+    char* q = p + 1;
+    if (!IsLabelStart(*q)) {
+      ReportError("Invalid labelname", q, LEVEL_PASS2);
+      return false;
+    }
+    ReadReferenceName(q, name);
+    // Innermost scope first, then each enclosing one.
+    size_t scopeStart = 0;
+    bool firstTry = true;
+    while (scopeStart <= MacroLabelPrefix.size()) {
+      if (!firstTry) UnresolvedLabel = savedUnresolved;
+      firstTry = false;
+      FullName.assign(MacroLabelPrefix, scopeStart, std::string::npos);
+      FullName += '>';
+      FullName += name;
+      if (LabelTable.GetValue(FullName.c_str(), value)) {
+        p = q;
+        return true;
+      }
+      const size_t dot = MacroLabelPrefix.find('.', scopeStart);
+      if (dot == std::string::npos) break;
+      scopeStart = dot + 1;
+    }
+  }
+
+  p = start;
+  bool local = false, global = false;
+  if (*p == '.') {
+    local = true;
+    ++p;
+  } else if (*p == '@') {
+    global = true;
+    ++p;
+  }
+  BuildPrefix(local, global);
+  if (!IsLabelStart(*p)) {
+    ReportError("Invalid labelname", FullName.c_str(), LEVEL_PASS2);
+    return false;
+  }
+  ReadReferenceName(p, name);
+  FullName += name;
+  if (LabelTable.GetValue(FullName.c_str(), value)) return true;
+
+  UnresolvedLabel = savedUnresolved;
+  if (!local && !global && LabelTable.GetValue(name.c_str(), value)) return true;
+
+  if (PassNumber == 3) ReportError("Label not found", FullName.c_str(), LEVEL_PASS2);
+  value = 0;
+  return true;
+}
+
+void ResetLabelScope() {
+  CurrentModule.clear();
+  ModuleOpen = false;
+  LastDefinedLabel.clear();
+  std::strcpy(LastLabel, "_");
+  MacroLabelPrefix.clear();
+  InMacroExpansion = false;
+  FreeStringList(ModuleStack);
+}
+
+// ---- The label field --------------------------------------------------------------------------
+
+void ParseLabel() {
+  if (!*ParsePointer || IsBlank(*ParsePointer)) return;
+
+  if (DirectivesAtLineStart && ParseDirective(true)) {
+    while (*ParsePointer == ':') ++ParsePointer;
+    return;
+  }
+
+  static char field[kLineBufferSize];
+  size_t length = 0;
+  while (*ParsePointer && !IsBlank(*ParsePointer) && *ParsePointer != ':' && *ParsePointer != '=' &&
+         length + 1 < sizeof(field))
+    field[length++] = *ParsePointer++;
+  field[length] = 0;
+  if (*ParsePointer == ':') ++ParsePointer;
+  SkipLineSpace();
+  UnresolvedLabel = 0;
+
+  if (IsDigit(field[0])) {
+    if (IsEquKeyword() || IsDeflKeyword() || IsFieldKeyword()) {
+      ReportError("Number labels only allowed as address labels", nullptr, LEVEL_PASS2);
+      return;
+    }
+    if (PassNumber == 1) {
+      int number = 0;
+      for (const char* c = field; IsDigit(*c); ++c)
+        number = number > 100000000 ? number : number * 10 + (*c - '0');
+      LocalLabelTable.Insert(number, CurrentAddress);
+    }
+    return;
+  }
+
+  uint32_t value = 0;
+  bool redefinable = false;
+  if (IsEquKeyword() || (IsDeflKeyword() && (redefinable = true))) {
+    if (!EvaluateExpression(ParsePointer, value)) {
+      ReportError("Expression error", ParsePointer, LEVEL_PASS2);
+      value = 0;
+    }
+    if (UnresolvedLabel) ReportError("Forward reference", nullptr, LEVEL_PASS1);
+  } else if (IsFieldKeyword()) {
+    value = MapAddress;
+    uint32_t size = 0;
+    ReportSyntaxErrors = false;
+    if (EvaluateExpression(ParsePointer, size)) MapAddress += size;
+    ReportSyntaxErrors = true;
+    if (UnresolvedLabel) ReportError("Forward reference", nullptr, LEVEL_PASS1);
+  } else {
+    char* p = ParsePointer;
+    SkipSpace(p);
+    const bool global = *p == '@';
+    if (global) ++p;
+    if (char* structure = ScanIdentifier(p); structure && *structure) {
+      static char structureName[kLineBufferSize];
+      std::strncpy(structureName, structure, sizeof(structureName) - 1);
+      if (EmitStructureInstance(structureName, field, p, global)) {
+        ParsePointer = p;
+        return;
+      }
+    }
+    value = CurrentAddress;
+  }
+
+  const char* composed = ComposeLabelName(field);
+  if (!composed) return;
+  static std::string fullName;
+  fullName = composed;
+  if (!redefinable) LastDefinedLabel = fullName;
+
+  if (PassNumber == 1) {
+    if (!LabelTable.Insert(fullName.c_str(), value, false, redefinable))
+      ReportError("Duplicate label", fullName.c_str(), LEVEL_PASS1);
+  } else if (PassNumber == 2) {
+    if (!LabelTable.Insert(fullName.c_str(), value, false, redefinable))
+      LabelTable.SetValue(fullName.c_str(), value);
+  } else {
+    if (redefinable && !LabelTable.Insert(fullName.c_str(), value, false, redefinable))
+      ReportError("Duplicate label", fullName.c_str(), LEVEL_PASS3);
+    char* again = field;
+    uint32_t previous = 0;
+    QuietLength = true;
+    const bool found = ResolveLabel(again, previous);
+    QuietLength = false;
+    if (!found) ReportError("Internal error. ParseLabel()", nullptr, LEVEL_FATAL);
+    if (!redefinable && previous != value) {
+      char detail[80];
+      std::snprintf(detail, sizeof(detail), "previous value %lu not equal %lu",
+                    static_cast<unsigned long>(previous), static_cast<unsigned long>(value));
+      ReportWarning("Label has different value in pass 3", detail, LEVEL_PASS2);
+      LabelTable.SetValue(fullName.c_str(), value);
+    }
+  }
+}
+
+// ---- Modules --------------------------------------------------------------------------------
+
+void ModuleDirective() {
+  char* name = ScanIdentifier(ParsePointer);
+  if (!name) {
+    ReportError("[MODULE] Syntax error", nullptr, LEVEL_PASS3_ONCE);
+    if (ModuleOpen) ModuleStack = new CStringList(CurrentModule.c_str(), ModuleStack);
+    return;
+  }
+  if (ModuleOpen) {
+    CurrentModule += '.';
+    CurrentModule += name;
+  } else {
+    CurrentModule = name;
+  }
+  ModuleOpen = true;
+  ModuleStack = new CStringList(CurrentModule.c_str(), ModuleStack);
+}
+
+void EndModuleDirective() {
+  if (!ModuleStack) {
+    ReportError("ENDMODULE without MODULE", nullptr, LEVEL_PASS2);
+    return;
+  }
+  CStringList* top = ModuleStack;
+  ModuleStack = top->Next;
+  delete top;
+  if (ModuleStack) {
+    CurrentModule = ModuleStack->Text;
+  } else {
+    CurrentModule.clear();
+    ModuleOpen = false;
+  }
+}

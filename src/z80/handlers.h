@@ -1,0 +1,60 @@
+// Instruction handlers shared between the files of the encoder. Each reads
+// its operands at ParsePointer and emits through the emitter.
+#pragma once
+
+#include "z80/z80.h"
+
+// Byte-list size: the longest instruction form plus the -1 end mark, and the
+// register lists of PUSH and POP.
+constexpr int kInstructionListSize = 32;
+
+// arithmetic.cpp: no-operand instructions, ALU, INC/DEC, rotates and shifts, bits.
+void OpAdc(); void OpAdd(); void OpAnd(); void OpBit(); void OpCp(); void OpDec();
+void OpInc(); void OpOr(); void OpRes(); void OpRl(); void OpRlc(); void OpRr();
+void OpRrc(); void OpSbc(); void OpSet(); void OpSla(); void OpSli(); void OpSra();
+void OpSrl(); void OpSub(); void OpXor();
+void OpCcf(); void OpCpd(); void OpCpdr(); void OpCpi(); void OpCpir(); void OpCpl();
+void OpDaa(); void OpDi(); void OpEi(); void OpExa(); void OpExd(); void OpExx();
+void OpHalt(); void OpInd(); void OpIndr(); void OpIni(); void OpInir(); void OpInf();
+void OpLddr(); void OpLdir(); void OpNeg(); void OpNop(); void OpOtdr(); void OpOtir();
+void OpOutd(); void OpOuti(); void OpReti(); void OpRetn(); void OpRla(); void OpRlca();
+void OpRld(); void OpRra(); void OpRrca(); void OpRrd(); void OpScf();
+
+// load.cpp: LD, LDI, LDD.
+void OpLd(); void OpLdi(); void OpLdd();
+
+// control.cpp: jumps, calls, I/O, exchanges, stack, R800.
+void OpCall(); void OpDjnz(); void OpEx(); void OpIm(); void OpIn(); void OpJp();
+void OpJr(); void OpOut(); void OpPop(); void OpPopReverse(); void OpPush(); void OpRet();
+void OpRst(); void OpMulub(); void OpMuluw();
+
+// ---- Shared operand machinery (operands.cpp) ---------------------------------
+
+inline bool IsSimpleRegister(Z80Reg r) { return r >= Z80_B && r <= Z80_A; }  // B..L, A
+inline bool IsIndexHalf(Z80Reg r) { return r >= Z80_IXH && r <= Z80_IYL; }
+// Prefix byte of an index half: DD for IXH/IXL, FD for IYH/IYL.
+inline int IndexHalfPrefix(Z80Reg r) { return r <= Z80_IXL ? 0xDD : 0xFD; }
+// 0 for the high half, 1 for the low one.
+inline int IndexHalfLow(Z80Reg r) { return (r == Z80_IXL || r == Z80_IYL) ? 1 : 0; }
+
+// What the memory-operand sequence found at the cursor.
+enum MemoryOperand {
+  MEM_NONE,     // no bracket (leading blanks are skipped)
+  MEM_EXPR,     // '(' without a register name: the cursor is back on the '(',
+                // which starts an expression
+  MEM_ADDRESS,  // '[' without a register name: the cursor is after the '['
+  MEM_HL,       // (HL), closing bracket consumed
+  MEM_XY,       // (IX+d) / (IY+d), closing bracket consumed; reg is Z80_IX or
+                // Z80_IY, displacement 0..255
+  MEM_REG,      // another register after the bracket: reg set, the cursor after
+                // its name, the closing bracket not consumed (see ClosingBracket)
+  MEM_BAD,      // (HL or (XY+d without its partner closing bracket
+};
+// Reads "(hl)", "(ix+d)", "[iy]", "(bc" ... at the cursor. On MEM_NONE and
+// MEM_EXPR reg is Z80_NONE.
+MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement);
+
+// The operand-group loop: for every comma-separated group, clears a byte list
+// to -1, lets encode fill it (reading at ParsePointer) and emits it.
+using GroupEncoder = void (*)(int* list, int param);
+void EncodeGroups(GroupEncoder encode, int param);
