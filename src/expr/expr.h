@@ -5,6 +5,7 @@
 // statement. Scanners advance it on success and leave it on failure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -57,3 +58,10 @@ bool CheckOffset(uint32_t value);
 extern int UnresolvedLabel;
 extern bool ReportSyntaxErrors;
 bool EvaluateExpression(char*& p, uint32_t& value);
+
+// Copies at most size - 1 characters and always terminates the copy.
+inline void CopyText(char* destination, size_t size, const char* source) {
+  size_t i = 0;
+  for (; i + 1 < size && source[i]; ++i) destination[i] = source[i];
+  destination[i] = 0;
+}

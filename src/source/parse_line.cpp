@@ -89,7 +89,7 @@ bool ParseMacroOrStructure() {
   char* name = ScanIdentifier(p);
   if (!name || !*name) return false;
   static char macroName[kLineBufferSize];
-  std::strncpy(macroName, name, sizeof(macroName) - 1);
+  CopyText(macroName, sizeof(macroName), name);
   return MacroTable.Expand(macroName, p) != 0;
 }
 
@@ -143,8 +143,7 @@ bool ParseDirective(bool lineStart) {
   char repeated[kLineBufferSize];
   SkipSpace(ParsePointer);
   repeated[0] = ' ';
-  std::strncpy(repeated + 1, ParsePointer, sizeof(repeated) - 2);
-  repeated[sizeof(repeated) - 1] = 0;
+  CopyText(repeated + 1, sizeof(repeated) - 1, ParsePointer);
   ParsePointer += std::strlen(ParsePointer);
 
   const bool savedExpanding = ExpandingLines;

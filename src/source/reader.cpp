@@ -265,8 +265,7 @@ void AssembleFile(const char* name) {
   const std::string savedDirectory = CurrentDirectory;
   CurrentLine = 0;
   const char* shownName = FullPathInMessages ? fullPath.c_str() : name;
-  std::strncpy(CurrentFileName, shownName, sizeof(CurrentFileName) - 1);
-  CurrentFileName[sizeof(CurrentFileName) - 1] = 0;
+  CopyText(CurrentFileName, sizeof(CurrentFileName), shownName);
   CurrentDirectory = nameStart ? fullPath.substr(0, nameStart - 1) : std::string(".");
   if (CurrentDirectory.empty()) CurrentDirectory = "/";
 
@@ -280,7 +279,7 @@ void AssembleFile(const char* name) {
   Reader.File = nullptr;
   --IncludeDepth;
   CurrentDirectory = savedDirectory;
-  std::strcpy(CurrentFileName, savedFileName.c_str());
+  CopyText(CurrentFileName, sizeof(CurrentFileName), savedFileName.c_str());
   if (CurrentLine > MaxLineNumber) MaxLineNumber = CurrentLine;
   CurrentLine = savedLine;
 }

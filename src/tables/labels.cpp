@@ -45,8 +45,7 @@ bool QuietLength = false;
 bool IsLabelStart(char c) { return IsLetter(c) || c == '_'; }
 
 void SetLastLabel(const char* name) {
-  std::strncpy(LastLabel, name, kMaxLabelLength);
-  LastLabel[kMaxLabelLength] = 0;
+  CopyText(LastLabel, sizeof(LastLabel), name);
 }
 
 // Appends the module and parent prefixes of an ordinary (non-macro) name.
@@ -343,7 +342,7 @@ void ParseLabel() {
     if (global) ++p;
     if (char* structure = ScanIdentifier(p); structure && *structure) {
       static char structureName[kLineBufferSize];
-      std::strncpy(structureName, structure, sizeof(structureName) - 1);
+      CopyText(structureName, sizeof(structureName), structure);
       if (EmitStructureInstance(structureName, field, p, global)) {
         ParsePointer = p;
         return;

@@ -1,0 +1,320 @@
+// The expression evaluator: evaluates while it parses, straight from the
+// caller's cursor, and stops at the first character that cannot continue the
+// expression.
+//
+// Brackets and prefix operators nest as deep as a statement allows, so
+// instead of one recursive routine per precedence level the pending
+// operators live on an explicit stack: the machine stack stays flat whatever
+// the nesting. After each operand the binary operators are tried from the
+// tightest level to the loosest, which is the order in which a descent
+// through the levels would try them, so both read the same text the same way.
+#include "device/device.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "output/output.h"
+#include "tables/tables.h"
+
+int UnresolvedLabel = 0;
+bool ReportSyntaxErrors = true;
+
+namespace {
+
+enum Op : uint8_t {
+  OP_NONE = 0,
+  // Binary operators.
+  OP_LOGICAL_OR,
+  OP_LOGICAL_AND,
+  OP_OR,
+  OP_XOR,
+  OP_AND,
+  OP_EQUAL,
+  OP_NOT_EQUAL,
+  OP_LESS,
+  OP_GREATER,
+  OP_LESS_EQUAL,
+  OP_GREATER_EQUAL,
+  OP_MINIMUM,
+  OP_MAXIMUM,
+  OP_SHIFT_LEFT,
+  OP_SHIFT_RIGHT,
+  OP_ADD,
+  OP_SUBTRACT,
+  OP_MULTIPLY,
+  OP_DIVIDE,
+  OP_REMAINDER,
+  // Prefix operators.
+  OP_LOGICAL_NOT,
+  OP_COMPLEMENT,
+  OP_PLUS,
+  OP_NEGATE,
+  OP_LOW,
+  OP_HIGH,
+  // Open brackets.
+  OP_PAREN,
+  OP_BRACE,
+};
+
+bool IsBinary(uint8_t op) { return op >= OP_LOGICAL_OR && op <= OP_REMAINDER; }
+bool IsPrefix(uint8_t op) { return op >= OP_LOGICAL_NOT && op <= OP_HIGH; }
+
+// Binding strength of a binary operator; a larger number binds tighter.
+int Level(uint8_t op) {
+  switch (op) {
+    case OP_LOGICAL_OR: return 1;
+    case OP_LOGICAL_AND: return 2;
+    case OP_OR: return 3;
+    case OP_XOR: return 4;
+    case OP_AND: return 5;
+    case OP_EQUAL: case OP_NOT_EQUAL: return 6;
+    case OP_LESS: case OP_GREATER: case OP_LESS_EQUAL: case OP_GREATER_EQUAL: return 7;
+    case OP_MINIMUM: case OP_MAXIMUM: return 8;
+    case OP_SHIFT_LEFT: case OP_SHIFT_RIGHT: return 9;
+    case OP_ADD: case OP_SUBTRACT: return 10;
+    default: return 11;  // multiplicative
+  }
+}
+
+// A pending operator; for a binary one, value is its left operand.
+struct CPending {
+  uint32_t Value;
+  uint8_t Op;
+};
+
+// Every entry stands for at least one character of the statement, so a
+// statement (2047 characters) never fills it; nested calls stack above the
+// entries of the call that is running.
+constexpr int kStackSize = 4096;
+CPending Stack[kStackSize];
+int StackTop = 0;
+
+constexpr uint32_t kTrue = 0xFFFFFFFFu;
+uint32_t Truth(bool b) { return b ? kTrue : 0; }
+
+// The next binary operator at the cursor, tried from the tightest level to
+// the loosest; OP_NONE when none follows.
+uint8_t MatchBinary(char*& p) {
+  switch (MatchOperator(p, "* / % ")) {
+    case '*': return OP_MULTIPLY;
+    case '/': return OP_DIVIDE;
+    case '%': return OP_REMAINDER;
+  }
+  if (MatchKeywords(p, "mod", OP_REMAINDER, nullptr, 0, nullptr, 0)) return OP_REMAINDER;
+  switch (MatchOperator(p, "+ - ")) {
+    case '+': return OP_ADD;
+    case '-': return OP_SUBTRACT;
+  }
+  switch (MatchOperator(p, "<<>>")) {
+    case '<' + '<': return OP_SHIFT_LEFT;
+    case '>' + '>':
+      if (*p == '>') ++p;  // ">>>" is the same logical shift
+      return OP_SHIFT_RIGHT;
+  }
+  if (int op = MatchKeywords(p, "shl", OP_SHIFT_LEFT, "shr", OP_SHIFT_RIGHT, nullptr, 0)) {
+    return static_cast<uint8_t>(op);
+  }
+  switch (MatchOperator(p, "<?>?")) {
+    case '<' + '?': return OP_MINIMUM;
+    case '>' + '?': return OP_MAXIMUM;
+  }
+  switch (MatchOperator(p, "<=>=< > ")) {
+    case '<' + '=': return OP_LESS_EQUAL;
+    case '>' + '=': return OP_GREATER_EQUAL;
+    case '<': return OP_LESS;
+    case '>': return OP_GREATER;
+  }
+  switch (MatchOperator(p, "=_==!=")) {
+    case '=': case '=' + '=': return OP_EQUAL;
+    case '!' + '=': return OP_NOT_EQUAL;
+  }
+  if (MatchOperator(p, "&_")) return OP_AND;
+  if (MatchKeywords(p, "and", OP_AND, nullptr, 0, nullptr, 0)) return OP_AND;
+  if (MatchOperator(p, "^ ")) return OP_XOR;
+  if (MatchKeywords(p, "xor", OP_XOR, nullptr, 0, nullptr, 0)) return OP_XOR;
+  if (MatchOperator(p, "|_")) return OP_OR;
+  if (MatchKeywords(p, "or", OP_OR, nullptr, 0, nullptr, 0)) return OP_OR;
+  if (MatchOperator(p, "&&")) return OP_LOGICAL_AND;
+  if (MatchOperator(p, "||")) return OP_LOGICAL_OR;
+  return OP_NONE;
+}
+
+// A prefix operator or an opening bracket at the cursor; OP_NONE otherwise.
+uint8_t MatchOpening(char*& p) {
+  switch (MatchOperator(p, "! ~ + - ")) {
+    case '!': return OP_LOGICAL_NOT;
+    case '~': return OP_COMPLEMENT;
+    case '+': return OP_PLUS;
+    case '-': return OP_NEGATE;
+  }
+  if (int op = MatchKeywords(p, "not", OP_LOGICAL_NOT, "low", OP_LOW, "high", OP_HIGH)) {
+    return static_cast<uint8_t>(op);
+  }
+  if (*p == '(') {
+    ++p;
+    return OP_PAREN;
+  }
+  // Without a device, braces mean nothing and end up as a syntax error.
+  if (*p == '{' && DeviceID) {
+    ++p;
+    return OP_BRACE;
+  }
+  return OP_NONE;
+}
+
+uint32_t ApplyBinary(uint8_t op, uint32_t a, uint32_t b) {
+  switch (op) {
+    case OP_LOGICAL_OR: return Truth(a != 0 || b != 0);
+    case OP_LOGICAL_AND: return Truth(a != 0 && b != 0);
+    case OP_OR: return a | b;
+    case OP_XOR: return a ^ b;
+    case OP_AND: return a & b;
+    case OP_EQUAL: return Truth(a == b);
+    case OP_NOT_EQUAL: return Truth(a != b);
+    case OP_LESS: return Truth(a < b);
+    case OP_GREATER: return Truth(a > b);
+    case OP_LESS_EQUAL: return Truth(a <= b);
+    case OP_GREATER_EQUAL: return Truth(a >= b);
+    case OP_MINIMUM: return a < b ? a : b;
+    case OP_MAXIMUM: return a > b ? a : b;
+    case OP_SHIFT_LEFT: return a << (b & 31);
+    case OP_SHIFT_RIGHT: return a >> (b & 31);
+    case OP_ADD: return a + b;
+    case OP_SUBTRACT: return a - b;
+    case OP_MULTIPLY: return a * b;
+    case OP_DIVIDE:
+    case OP_REMAINDER:
+      if (b == 0) {
+        ReportError("Division by zero", nullptr, LEVEL_PASS2);
+        return 0;
+      }
+      return op == OP_DIVIDE ? a / b : a % b;
+  }
+  return 0;
+}
+
+uint32_t ApplyPrefix(uint8_t op, uint32_t v) {
+  switch (op) {
+    case OP_LOGICAL_NOT: return Truth(v == 0);
+    case OP_COMPLEMENT: return ~v;
+    case OP_NEGATE: return 0u - v;
+    case OP_LOW: return v & 0xFF;
+    case OP_HIGH: return (v >> 8) & 0xFF;
+    default: return v;  // OP_PLUS
+  }
+}
+
+bool IsLabelStart(char c) { return IsLetter(c) || c == '_' || c == '.' || c == '@'; }
+
+// An operand that is neither bracketed nor prefixed.
+bool ParsePrimary(char*& p, uint32_t& value) {
+  SkipSpace(p);
+  const char c = *p;
+  if (c == 0) return false;  // the caller says what it expected
+  if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanNumber(p, value);
+  if (IsLabelStart(c)) return ResolveLabel(p, value);
+  if (c == '?' && IsLabelStart(p[1])) {
+    ++p;
+    return ResolveLabel(p, value);
+  }
+  if (c == '$') {
+    if (DeviceID && p[1] == '$') {
+      p += 2;
+      value = Page ? static_cast<uint32_t>(Page->Number) : 0;
+      return true;
+    }
+    ++p;
+    value = CurrentAddress;
+    return true;
+  }
+  if (ScanCharConstant(p, value)) return true;
+  if (ReportSyntaxErrors) ReportError("Syntax error", p, LEVEL_PASS3_ONCE);
+  return false;
+}
+
+// Closes a bracket whose content is value; for braces value becomes the
+// word read from device memory.
+bool CloseBracket(char*& p, uint8_t bracket, uint32_t& value) {
+  if (bracket == OP_PAREN) {
+    if (TakeChar(p, ')')) return true;
+    ReportError("')' expected", nullptr, LEVEL_PASS2);
+    return false;
+  }
+  if (value > 0xFFFE) {
+    ReportError("Address in {..} must be less than FFFEh", nullptr, LEVEL_PASS2);
+    return false;
+  }
+  if (!TakeChar(p, '}')) {
+    ReportError("'}' expected", nullptr, LEVEL_PASS2);
+    return false;
+  }
+  value = MemGetByte(value) + 256u * MemGetByte(value + 1);
+  return true;
+}
+
+// A failure inside brackets still looks for each closing bracket, so that a
+// missing one is reported, and fails every bracket around it.
+bool Fail(char*& p, int base) {
+  while (StackTop > base) {
+    const uint8_t op = Stack[--StackTop].Op;
+    if (op == OP_PAREN && !TakeChar(p, ')')) ReportError("')' expected", nullptr, LEVEL_PASS2);
+    if (op == OP_BRACE && !TakeChar(p, '}')) ReportError("'}' expected", nullptr, LEVEL_PASS2);
+  }
+  return false;
+}
+
+bool Push(char* p, uint8_t op, uint32_t value) {
+  if (StackTop >= kStackSize) {
+    if (ReportSyntaxErrors) ReportError("Syntax error", p, LEVEL_PASS3_ONCE);
+    return false;
+  }
+  Stack[StackTop].Value = value;
+  Stack[StackTop].Op = op;
+  ++StackTop;
+  return true;
+}
+
+bool Evaluate(char*& p, uint32_t& result, int base) {
+  for (;;) {
+    // One operand: prefixes and opening brackets, then a primary.
+    for (uint8_t op; (op = MatchOpening(p)) != OP_NONE;) {
+      if (!Push(p, op, 0)) return Fail(p, base);
+    }
+    uint32_t value;
+    if (!ParsePrimary(p, value)) return Fail(p, base);
+
+    for (;;) {
+      while (StackTop > base && IsPrefix(Stack[StackTop - 1].Op)) {
+        value = ApplyPrefix(Stack[--StackTop].Op, value);
+      }
+      const uint8_t op = MatchBinary(p);
+      // Left to right within a level: everything pending at this level or a
+      // tighter one is combined before the new operator waits for its right side.
+      const int level = op == OP_NONE ? 0 : Level(op);
+      while (StackTop > base && IsBinary(Stack[StackTop - 1].Op) &&
+             Level(Stack[StackTop - 1].Op) >= level) {
+        --StackTop;
+        value = ApplyBinary(Stack[StackTop].Op, Stack[StackTop].Value, value);
+      }
+      if (op != OP_NONE) {
+        if (!Push(p, op, value)) return Fail(p, base);
+        break;
+      }
+      if (StackTop == base) {
+        result = value;
+        return true;
+      }
+      // Only an open bracket can be left on top: its content is complete.
+      const uint8_t bracket = Stack[--StackTop].Op;
+      if (!CloseBracket(p, bracket, value)) return Fail(p, base);
+    }
+  }
+}
+
+}  // namespace
+
+bool EvaluateExpression(char*& p, uint32_t& value) {
+  const int base = StackTop;
+  const bool ok = Evaluate(p, value, base);
+  StackTop = base;
+  if (!ok) value = 0;
+  return ok;
+}
