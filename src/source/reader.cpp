@@ -112,6 +112,19 @@ void Deliver(bool parse, bool lineEnd) {
   if (parse) ParseLine();
 }
 
+// Bytes that change no scanner state: everything but line ends, the end
+// mark, colons, quotes, comment starts and blanks.
+struct PlainTable {
+  bool Plain[256];
+  constexpr PlainTable() : Plain() {
+    for (int c = 33; c < 128; ++c) Plain[c] = true;
+    for (unsigned char c : {':', '\'', '"', ';', '/'}) Plain[c] = false;
+  }
+};
+constexpr PlainTable kPlainTable;
+
+inline bool IsPlain(char c) { return kPlainTable.Plain[static_cast<unsigned char>(c)]; }
+
 // Reads an identifier (letter or '.', then letters, digits, '_') from text.
 std::string LeadingWord(const char* text) {
   std::string word;
@@ -146,6 +159,15 @@ void ReadLines(bool parse) {
     --Reader.Unread;
     const bool slash = previousSlash;
     previousSlash = false;
+    if (IsPlain(c)) {
+      // Most bytes need no decision: copy the whole run of them.
+      Put(c);
+      while (Reader.Unread > 0 && IsPlain(ReadBuffer[Reader.Position])) {
+        Put(ReadBuffer[Reader.Position++]);
+        --Reader.Unread;
+      }
+      continue;
+    }
     const bool inString = Reader.InSingleQuote || Reader.InDoubleQuote;
 
     if (c == '\n' || c == '\r') {
