@@ -288,8 +288,9 @@ void AssembleFile(const char* name) {
   CurrentLine = 0;
   const char* shownName = FullPathInMessages ? fullPath.c_str() : name;
   CopyText(CurrentFileName, sizeof(CurrentFileName), shownName);
-  CurrentDirectory = nameStart ? fullPath.substr(0, nameStart - 1) : std::string(".");
-  if (CurrentDirectory.empty()) CurrentDirectory = "/";
+  if (nameStart == 0) CurrentDirectory.assign(1, '.');
+  else if (nameStart == 1) CurrentDirectory.assign(1, '/');
+  else CurrentDirectory.assign(fullPath, 0, nameStart - 1);
 
   // Every file starts with a clean reader, also when the last statement of
   // the previous pass was cut short by END in the middle of a line.

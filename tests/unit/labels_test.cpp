@@ -2,6 +2,7 @@
 // label name into its full name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -84,11 +85,17 @@ TEST_F(LabelNames, ReferencesInPassThreeDoNotMarkUse) {
   EXPECT_TRUE(LabelTable.IsUsed("quiet"));
 }
 
+std::string Numbered(int i) {
+  char name[16];
+  std::snprintf(name, sizeof(name), "n%d", i);
+  return name;
+}
+
 TEST_F(LabelNames, ManyNamesSurviveProbing) {
-  for (int i = 0; i < 20000; ++i) LabelTable.Insert(("n" + std::to_string(i)).c_str(), i, false, false);
+  for (int i = 0; i < 20000; ++i) LabelTable.Insert(Numbered(i).c_str(), i, false, false);
   for (int i = 0; i < 20000; i += 997) {
     uint32_t value = 0;
-    ASSERT_TRUE(LabelTable.GetValue(("n" + std::to_string(i)).c_str(), value));
+    ASSERT_TRUE(LabelTable.GetValue(Numbered(i).c_str(), value));
     EXPECT_EQ(value, static_cast<uint32_t>(i));
   }
 }

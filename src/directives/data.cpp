@@ -1,0 +1,144 @@
+// Data definition: byte lists with strings, word, 24-bit and 32-bit lists,
+// and filled blocks. Each line is gathered into a fixed local array and
+// handed to the emitter in one call.
+#include <cstdint>
+
+#include "directives/directives.h"
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "output/output.h"
+#include "source/source.h"
+
+namespace {
+
+// 128 values, DZ's terminating zero and the end mark.
+constexpr int kByteValuesSize = kByteListSize + 2;
+
+void EmitByteList(int add, bool markLast, bool zeroTerminated, const char* noArguments) {
+  int values[kByteValuesSize];
+  int count = ScanByteList(ParsePointer, values, add, markLast);
+  if (count < 0) count = 0;
+  if (count > kByteListSize) count = kByteListSize;
+  if (count == 0) {
+    ReportError(noArguments, nullptr, LEVEL_PASS2);
+    return;
+  }
+  if (zeroTerminated) values[count++] = 0;
+  values[count] = -1;
+  EmitBytes(values);
+}
+
+void EmitOffsetByteList(const char* noOffset, bool markLast, bool zeroTerminated,
+                        const char* noArguments) {
+  uint32_t offset;
+  if (!EvaluateExpression(ParsePointer, offset)) {
+    ReportError(noOffset, nullptr, LEVEL_PASS2);
+    return;
+  }
+  CheckByte(offset, true);
+  EmitByteList(static_cast<int>(offset & 0xFF), markLast, zeroTerminated, noArguments);
+}
+
+enum ValueKind { VALUE_WORD, VALUE_24, VALUE_DWORD };
+
+struct CValueListForm {
+  ValueKind Kind;
+  const char* SyntaxError;
+  const char* TooMany;
+  const char* NoArguments;
+};
+
+constexpr CValueListForm kWordForm = {VALUE_WORD, "[DW/DEFW/WORD] Syntax error",
+                                      "Over 128 values in DW/DEFW/WORD",
+                                      "DW/DEFW/WORD with no arguments"};
+constexpr CValueListForm k24Form = {VALUE_24, "[D24] Syntax error", "[D24] Over 128 values",
+                                    "D24 with no arguments"};
+constexpr CValueListForm kDwordForm = {VALUE_DWORD, "[DWORD] Syntax error",
+                                       "[DWORD] Over 128 values", "DWORD with no arguments"};
+
+// Words for DW and DD (two per DD value), bytes for D24 (three per value).
+void EmitValueList(const CValueListForm& form) {
+  int out[3 * kByteListSize + 1];
+  int used = 0;
+  int values = 0;
+  for (;;) {
+    if (SkipLineSpace()) break;  // a trailing comma ends the list quietly
+    uint32_t value;
+    if (!EvaluateExpression(ParsePointer, value)) {
+      ReportError(form.SyntaxError, ParsePointer, LEVEL_PASS3_ONCE);
+      return;
+    }
+    if (form.Kind == VALUE_WORD) CheckWord(value, true);
+    if (form.Kind == VALUE_24) Check24(value, true);
+    if (values == kByteListSize) {
+      ReportError(form.TooMany, nullptr, LEVEL_FATAL);
+      return;
+    }
+    switch (form.Kind) {
+      case VALUE_WORD:
+        out[used++] = static_cast<int>(value & 0xFFFF);
+        break;
+      case VALUE_DWORD:
+        out[used++] = static_cast<int>(value & 0xFFFF);
+        out[used++] = static_cast<int>(value >> 16);
+        break;
+      case VALUE_24:
+        out[used++] = static_cast<int>(value & 0xFF);
+        out[used++] = static_cast<int>((value >> 8) & 0xFF);
+        out[used++] = static_cast<int>((value >> 16) & 0xFF);
+        break;
+    }
+    ++values;
+    if (!TakeComma(ParsePointer)) break;
+  }
+  if (values == 0) {
+    ReportError(form.NoArguments, nullptr, LEVEL_PASS2);
+    return;
+  }
+  out[used] = -1;
+  if (form.Kind == VALUE_24)
+    EmitBytes(out);
+  else
+    EmitWords(out);
+}
+
+}  // namespace
+
+void ByteDirective() { EmitByteList(0, false, false, "BYTE/DEFB/DB with no arguments"); }
+
+void DcDirective() { EmitByteList(0, true, false, "DC with no arguments"); }
+
+void DzDirective() { EmitByteList(0, false, true, "DZ with no arguments"); }
+
+void AbyteDirective() {
+  EmitOffsetByteList("[ABYTE] Expression expected", false, false, "ABYTE with no arguments");
+}
+
+void AbytecDirective() {
+  EmitOffsetByteList("[ABYTEC] Expression expected", true, false, "ABYTEC with no arguments");
+}
+
+void AbytezDirective() {
+  EmitOffsetByteList("[ABYTEZ] Expression expected", false, true, "ABYTEZ with no arguments");
+}
+
+void WordDirective() { EmitValueList(kWordForm); }
+
+void DwordDirective() { EmitValueList(kDwordForm); }
+
+void D24Directive() { EmitValueList(k24Form); }
+
+void BlockDirective() {
+  uint32_t count;
+  if (!EvaluateExpression(ParsePointer, count)) {
+    ReportError("[BLOCK] Syntax Error", ParsePointer, LEVEL_PASS3_ONCE);
+    return;
+  }
+  if (static_cast<int32_t>(count) < 0) {
+    ReportError("Negative BLOCK?", nullptr, LEVEL_FATAL);
+    return;
+  }
+  uint32_t fill = 0;
+  if (TakeComma(ParsePointer) && !EvaluateExpression(ParsePointer, fill)) fill = 0;
+  EmitBlock(static_cast<int>(fill & 0xFF), count, false);
+}

@@ -1,0 +1,236 @@
+// The emitter: every byte the assembler produces passes through PutByte,
+// which advances the addresses in every pass and, in pass 3, feeds the
+// output buffer and the emulated memory. The binary files live here too.
+#include <cstdio>
+#include <cstring>
+
+#include "device/device.h"
+#include "driver/driver.h"
+#include "driver/platform.h"
+#include "output/output.h"
+#include "source/source.h"
+
+uint32_t CurrentAddress = 0;
+uint32_t RealAddress = 0;
+bool DispActive = false;
+
+int64_t OutputSize = -1;
+uint32_t BytesWritten = 0;
+
+uint8_t OutputBuffer[kOutputBufferSize];
+int OutputBufferCount = 0;
+char OutputFileName[kOutputFileNameSize];
+
+int LineBytes[kLineBytesSize];
+int LineBytesCount = 0;
+int64_t ListAddress = -1;
+
+CFile ListingFile;
+
+namespace {
+
+CFile OutputFile;
+CFile RawFile;
+
+// SIZE padding goes out in small pieces so the raw file sees it in step.
+constexpr int kPaddingChunk = 256;
+
+void RecordLineByte(int value) {
+  if (LineBytesCount < kLineBytesSize) LineBytes[LineBytesCount++] = value;
+}
+
+[[noreturn]] void RamLimitExceeded() {
+  char message[64];
+  std::snprintf(message, sizeof(message), "RAM limit exceeded %lu",
+                static_cast<unsigned long>(CurrentAddress));
+  ReportError(message, nullptr, LEVEL_FATAL);
+  ExitAssembler(1);  // not reached: a fatal report ends the run
+}
+
+// Stores one byte into emulated memory and tells whether it filled the page,
+// in which case the addresses have already moved on to the next page.
+bool StoreInDevice(uint8_t value, bool keepMemory) {
+  if (CurrentAddress > 0xFFFF) RamLimitExceeded();
+  if (Page && Page->RAM && MemoryPointer && MemoryPointer >= Page->RAM &&
+      MemoryPointer < Page->RAM + Page->Size) {
+    if (!keepMemory) *MemoryPointer = value;
+    ++MemoryPointer;
+    if (MemoryPointer == Page->RAM + Page->Size) {
+      if (DispActive) ++RealAddress;
+      ++CurrentAddress;
+      CheckPage();
+      return true;
+    }
+  }
+  return false;
+}
+
+// PutByte without the listing record: EmitBlock lists a block as one value.
+void StoreByte(uint8_t value, bool keepMemory) {
+  if (PassNumber == 3) {
+    OutputBuffer[OutputBufferCount++] = value;
+    if (OutputBufferCount >= kOutputBufferSize) FlushOutput();
+    if (DeviceID && StoreInDevice(value, keepMemory)) return;
+  }
+  if (DispActive) ++RealAddress;
+  if (PassNumber != 3 && DeviceID && CurrentAddress > 0xFFFF) RamLimitExceeded();
+  ++CurrentAddress;
+}
+
+void OpenRawFile() {
+  if (!RawFileName[0] || RawFile.IsOpen()) return;
+  if (!RawFile.Open(RawFileName, "wb")) ReportError("Error opening file", RawFileName, LEVEL_PASS2);
+}
+
+}  // namespace
+
+void PutByte(int value) {
+  RecordLineByte(value);
+  StoreByte(static_cast<uint8_t>(value), false);
+}
+
+void EmitByte(int value) {
+  ListAddress = CurrentAddress;
+  PutByte(value);
+}
+
+void EmitWord(int value) {
+  ListAddress = CurrentAddress;
+  PutByte(value & 0xFF);
+  PutByte((value >> 8) & 0xFF);
+}
+
+void EmitBytes(const int* list) {
+  ListAddress = CurrentAddress;
+  if (list[0] == -1) {
+    ReportError("Illegal instruction", LineBuffer, LEVEL_PASS3_ONCE);
+    if (ParsePointer) *ParsePointer = 0;
+    return;
+  }
+  for (; *list != -1; ++list) PutByte(*list);
+}
+
+void EmitWords(const int* list) {
+  ListAddress = CurrentAddress;
+  for (; *list != -1; ++list) {
+    PutByte(*list & 0xFF);
+    PutByte((*list >> 8) & 0xFF);
+  }
+}
+
+uint32_t EmitBlock(int value, uint32_t count, bool keepMemory) {
+  const uint32_t start = CurrentAddress;
+  ListAddress = start;
+  if (count == 0) return start;
+  RecordLineByte(value);
+  if (DeviceID) {
+    for (uint32_t i = 0; i < count; ++i) StoreByte(static_cast<uint8_t>(value), keepMemory);
+    return start;
+  }
+  // Without emulated memory a block is only addresses and output bytes, so
+  // it can move in buffer-sized pieces.
+  if (PassNumber == 3) {
+    uint32_t remaining = count;
+    while (remaining) {
+      const uint32_t room = static_cast<uint32_t>(kOutputBufferSize - OutputBufferCount);
+      const uint32_t piece = remaining < room ? remaining : room;
+      std::memset(OutputBuffer + OutputBufferCount, value & 0xFF, piece);
+      OutputBufferCount += static_cast<int>(piece);
+      remaining -= piece;
+      if (OutputBufferCount >= kOutputBufferSize) FlushOutput();
+    }
+  }
+  if (DispActive) RealAddress += count;
+  CurrentAddress += count;
+  return start;
+}
+
+void FlushOutput() {
+  if (OutputBufferCount <= 0) return;
+  const size_t count = static_cast<size_t>(OutputBufferCount);
+  BytesWritten += static_cast<uint32_t>(count);
+  bool written = true;
+  if (OutputFile.IsOpen() && !OutputFile.Write(OutputBuffer, count)) written = false;
+  if (RawFile.IsOpen() && !RawFile.Write(OutputBuffer, count)) written = false;
+  // Emptied first: the fatal exit closes the files and must not retry these bytes.
+  OutputBufferCount = 0;
+  if (!written) ReportError("Write error (disk full?)", nullptr, LEVEL_FATAL);
+}
+
+void StartOutput() {
+  BytesWritten = 0;
+  OpenRawFile();
+}
+
+void OpenOutput(int mode) {
+  BytesWritten = 0;
+  if (mode != OUTPUT_TRUNCATE && !FileExists(OutputFileName)) mode = OUTPUT_TRUNCATE;
+  if (!OutputFile.Open(OutputFileName, mode == OUTPUT_TRUNCATE ? "wb" : "r+b"))
+    ReportError("Error opening file", OutputFileName, LEVEL_FATAL);
+  OpenRawFile();
+  bool placed = true;
+  if (mode == OUTPUT_REWRITE) placed = OutputFile.Seek(0, SEEK_SET);
+  if (mode == OUTPUT_APPEND) placed = OutputFile.Seek(0, SEEK_END);
+  if (!placed) ReportError("File seek error (OUTPUT)", nullptr, LEVEL_FATAL);
+}
+
+void CloseOutput() {
+  // Flushed even when no output file is open: the bytes still due belong to
+  // the raw file, and must not fall into the next OUTPUT file either.
+  FlushOutput();
+  if (!OutputFile.IsOpen()) return;
+  if (OutputSize >= 0) {
+    const uint32_t size = static_cast<uint32_t>(OutputSize);
+    if (BytesWritten > size) {
+      ReportError("File exceeds 'size'", nullptr, LEVEL_PASS2);
+    } else {
+      uint32_t padding = size - BytesWritten;
+      while (padding) {
+        const uint32_t piece = padding < kPaddingChunk ? padding : kPaddingChunk;
+        std::memset(OutputBuffer, 0, piece);
+        OutputBufferCount = static_cast<int>(piece);
+        FlushOutput();
+        padding -= piece;
+      }
+    }
+  }
+  OutputFile.Close();
+}
+
+void SwitchOutput(const char* name, int mode) {
+  CloseOutput();
+  std::snprintf(OutputFileName, sizeof(OutputFileName), "%s", name);
+  OpenOutput(mode);
+}
+
+void SeekOutput(int32_t offset, bool relative) {
+  FlushOutput();
+  if (!OutputFile.IsOpen()) return;
+  if (!OutputFile.Seek(offset, relative ? SEEK_CUR : SEEK_SET))
+    ReportError("File seek error (FORG)", nullptr, LEVEL_FATAL);
+}
+
+void CloseAllFiles() {
+  // A fatal error while closing (a full disk) comes back here through the
+  // exit path; the files are closed once.
+  static bool closing = false;
+  if (closing) return;
+  closing = true;
+  CloseOutput();
+  // The export file is closed here once EXPORT writes one.
+  RawFile.Close();
+  ListingFile.Close();
+  // The breakpoint list is closed here once BPLIST writes one.
+  closing = false;
+}
+
+void OpenListing() {
+  if (!ListingFileName[0]) return;
+  if (!ListingFile.Open(ListingFileName, "w"))
+    ReportError("Error opening file", ListingFileName, LEVEL_FATAL);
+}
+
+bool FileExists(const char* name) {
+  CFile file;
+  return file.Open(name, "rb");
+}
