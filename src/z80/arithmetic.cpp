@@ -1,0 +1,359 @@
+// Instructions without operands, 8- and 16-bit arithmetic and logic, INC and
+// DEC, rotates and shifts (with their 16-bit pseudo-instructions) and the bit
+// instructions.
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "output/output.h"
+#include "source/source.h"
+#include "z80/handlers.h"
+#include "z80/z80.h"
+
+namespace {
+
+void EmitPrefixed(int prefix, int opcode) {
+  const int list[] = {prefix, opcode, -1};
+  EmitBytes(list);
+}
+
+// ---- Eight-bit arithmetic and logic ---------------------------------------------
+
+enum { ALU_ADD, ALU_ADC, ALU_SUB, ALU_SBC, ALU_AND, ALU_XOR, ALU_OR, ALU_CP };
+
+struct CAluForm {
+  int Base;
+  int Immediate;
+  bool TakesA;  // "a," before the operand names the destination, not the operand
+  const char* CommaMessage;
+};
+
+const CAluForm kAluForms[] = {
+    {0x80, 0xC6, true, "[ADD] Comma expected"},
+    {0x88, 0xCE, true, "[ADC] Comma expected"},
+    {0x90, 0xD6, false, nullptr},
+    {0x98, 0xDE, true, "[SBC] Comma expected"},
+    {0xA0, 0xE6, false, nullptr},
+    {0xA8, 0xEE, false, nullptr},
+    {0xB0, 0xF6, false, nullptr},
+    {0xB8, 0xFE, false, nullptr},
+};
+
+// The 8-bit source operand at ParsePointer: r, XYH/XYL, (HL), (XY+d) or an
+// immediate. A '(' not followed by a register starts the immediate's
+// expression; a register in brackets other than HL/IX/IY leaves the immediate
+// missing, so "Operand expected" is reported there.
+void EncodeAluSource(int* list, const CAluForm& form) {
+  char*& p = ParsePointer;
+  Z80Reg reg = GetRegister(p);
+  if (IsSimpleRegister(reg)) {
+    list[0] = form.Base + reg;
+    return;
+  }
+  if (IsIndexHalf(reg)) {
+    list[0] = IndexHalfPrefix(reg);
+    list[1] = form.Base + 4 + IndexHalfLow(reg);
+    return;
+  }
+  if (reg != Z80_NONE) return;
+  int displacement;
+  switch (GetMemoryOperand(p, reg, displacement)) {
+    case MEM_HL:
+      list[0] = form.Base + 6;
+      return;
+    case MEM_XY:
+      list[0] = reg;
+      list[1] = form.Base + 6;
+      list[2] = displacement;
+      return;
+    case MEM_ADDRESS:
+    case MEM_BAD:
+      return;
+    case MEM_NONE:
+    case MEM_EXPR:
+    case MEM_REG:
+      list[0] = form.Immediate;
+      list[1] = GetByteOperand(p);
+      return;
+  }
+}
+
+// Pair number 0..3 of the second operand of a 16-bit ADD/ADC/SBC: BC, DE,
+// the first operand itself (HL, IX or IY), SP; -1 for anything else.
+int PairIndex(Z80Reg first, Z80Reg second) {
+  switch (second) {
+    case Z80_BC: return 0;
+    case Z80_DE: return 1;
+    case Z80_SP: return 3;
+    default: return second == first ? 2 : -1;
+  }
+}
+
+// The 16-bit forms, when the group starts with HL (ADD, ADC, SBC, the fake
+// SUB) or IX/IY (ADD). after is the position after that register. Returns
+// false when the mnemonic has no 16-bit form for it.
+bool EncodeAlu16(int* list, int index, Z80Reg first, char* after) {
+  char*& p = ParsePointer;
+  int prefix = -1;
+  int base = 0;
+  switch (index) {
+    case ALU_ADD:
+      if (first != Z80_HL) prefix = first;
+      base = 0x09;
+      break;
+    case ALU_ADC:
+    case ALU_SBC:
+      if (first != Z80_HL) return false;
+      prefix = 0xED;
+      base = index == ALU_ADC ? 0x4A : 0x42;
+      break;
+    case ALU_SUB: {
+      if (first != Z80_HL || !FakeInstructions) return false;
+      p = after;
+      if (!ExpectComma(p)) return true;
+      const int pair = PairIndex(first, GetRegister(p));
+      if (pair < 0) return true;
+      list[0] = 0xB7;  // OR A clears the carry for SBC
+      list[1] = 0xED;
+      list[2] = 0x42 + 0x10 * pair;
+      return true;
+    }
+    default:
+      return false;
+  }
+  p = after;
+  if (!TakeComma(p)) {
+    ReportError(kAluForms[index].CommaMessage, nullptr, LEVEL_PASS2);
+    return true;
+  }
+  const int pair = PairIndex(first, GetRegister(p));
+  if (pair < 0) return true;
+  int n = 0;
+  if (prefix >= 0) list[n++] = prefix;
+  list[n] = base + 0x10 * pair;
+  return true;
+}
+
+void EncodeAluGroup(int* list, int index) {
+  const CAluForm& form = kAluForms[index];
+  char* after = ParsePointer;
+  const Z80Reg first = GetRegister(after);
+  if (first == Z80_A && form.TakesA) {
+    char* comma = after;
+    if (TakeComma(comma)) {
+      ParsePointer = comma;
+      EncodeAluSource(list, form);
+    } else {
+      ParsePointer = after;
+      list[0] = form.Base + Z80_A;
+    }
+    return;
+  }
+  if ((first == Z80_HL || first == Z80_IX || first == Z80_IY) &&
+      EncodeAlu16(list, index, first, after))
+    return;
+  EncodeAluSource(list, form);
+}
+
+// ---- INC and DEC -------------------------------------------------------------------
+
+// step is 0 for INC, 1 for DEC.
+void EncodeIncDecGroup(int* list, int step) {
+  char*& p = ParsePointer;
+  Z80Reg reg = GetRegister(p);
+  if (IsSimpleRegister(reg)) {
+    list[0] = 0x04 + step + 8 * reg;
+  } else if (IsIndexHalf(reg)) {
+    list[0] = IndexHalfPrefix(reg);
+    list[1] = 0x24 + step + 8 * IndexHalfLow(reg);
+  } else if (reg == Z80_BC || reg == Z80_DE || reg == Z80_HL || reg == Z80_SP) {
+    list[0] = 0x03 + 8 * step + (reg - Z80_BC);
+  } else if (reg == Z80_IX || reg == Z80_IY) {
+    list[0] = reg;
+    list[1] = 0x23 + 8 * step;
+  } else if (reg == Z80_NONE) {
+    int displacement;
+    switch (GetMemoryOperand(p, reg, displacement)) {
+      case MEM_HL:
+        list[0] = 0x34 + step;
+        break;
+      case MEM_XY:
+        list[0] = reg;
+        list[1] = 0x34 + step;
+        list[2] = displacement;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// ---- Rotates, shifts and bits ---------------------------------------------------------
+
+// After (XY+d) of a rotate, shift, RES or SET: an optional ",r" that also
+// copies the result into r. Anything else after the comma is reported and
+// left unconsumed; the form without the copy stays.
+void TakeCopyRegister(int& opcode, int base, const char* message) {
+  char* p = ParsePointer;
+  if (!TakeComma(p)) return;
+  const Z80Reg reg = GetRegister(p);
+  if (IsSimpleRegister(reg)) {
+    opcode = base + reg;
+  } else {
+    ReportError(message, p, LEVEL_PASS2_ALONE);
+  }
+  ParsePointer = p;
+}
+
+enum { SHIFT_RLC, SHIFT_RRC, SHIFT_RL, SHIFT_RR, SHIFT_SLA, SHIFT_SRA, SHIFT_SLI, SHIFT_SRL };
+
+const char* const kShiftMessages[] = {
+    "[RLC] Illegal operand", "[RRC] Illegal operand", "[RL] Illegal operand",
+    "[RR] Illegal operand",  "[SLA] Illegal operand", "[SRA] Illegal operand",
+    "[SLL] Illegal operand", "[SRL] Illegal operand",
+};
+
+// The 16-bit pseudo-instructions on BC, DE, HL; an empty list is illegal. A left
+// shift works on the low register and rotates the high one left through carry,
+// a right shift the other way round.
+const int kShiftPairs[8][3][5] = {
+    {{-1}, {-1}, {-1}},
+    {{-1}, {-1}, {-1}},
+    {{0xCB, 0x11, 0xCB, 0x10, -1}, {0xCB, 0x13, 0xCB, 0x12, -1}, {0xCB, 0x15, 0xCB, 0x14, -1}},
+    {{0xCB, 0x18, 0xCB, 0x19, -1}, {0xCB, 0x1A, 0xCB, 0x1B, -1}, {0xCB, 0x1C, 0xCB, 0x1D, -1}},
+    {{0xCB, 0x21, 0xCB, 0x10, -1}, {0xCB, 0x23, 0xCB, 0x12, -1}, {0x29, -1}},
+    {{0xCB, 0x28, 0xCB, 0x19, -1}, {0xCB, 0x2A, 0xCB, 0x1B, -1}, {0xCB, 0x2C, 0xCB, 0x1D, -1}},
+    {{0xCB, 0x31, 0xCB, 0x10, -1}, {0xCB, 0x33, 0xCB, 0x12, -1}, {0xCB, 0x35, 0xCB, 0x14, -1}},
+    {{0xCB, 0x38, 0xCB, 0x19, -1}, {0xCB, 0x3A, 0xCB, 0x1B, -1}, {0xCB, 0x3C, 0xCB, 0x1D, -1}},
+};
+
+void EncodeShiftGroup(int* list, int index) {
+  char*& p = ParsePointer;
+  const int base = 8 * index;
+  Z80Reg reg = GetRegister(p);
+  if (IsSimpleRegister(reg)) {
+    list[0] = 0xCB;
+    list[1] = base + reg;
+  } else if (reg == Z80_BC || reg == Z80_DE || reg == Z80_HL) {
+    // SLA HL is ADD HL,HL, a real instruction, so it stays without fakes.
+    if (!FakeInstructions && !(index == SHIFT_SLA && reg == Z80_HL)) return;
+    const int* bytes = kShiftPairs[index][(reg >> 4) - 1];
+    for (int i = 0; bytes[i] >= 0; ++i) list[i] = bytes[i];
+  } else if (reg == Z80_NONE) {
+    int displacement;
+    switch (GetMemoryOperand(p, reg, displacement)) {
+      case MEM_HL:
+        list[0] = 0xCB;
+        list[1] = base + 6;
+        break;
+      case MEM_XY:
+        list[0] = reg;
+        list[1] = 0xCB;
+        list[2] = displacement;
+        list[3] = base + 6;
+        TakeCopyRegister(list[3], base, kShiftMessages[index]);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+enum { BITS_BIT, BITS_RES, BITS_SET };
+
+const char* const kBitMessages[] = {nullptr, "[RES] Illegal operand", "[SET] Illegal operand"};
+
+void EncodeBitGroup(int* list, int index) {
+  char*& p = ParsePointer;
+  const int bit = GetByteOperand(p);
+  if (!TakeComma(p)) return;
+  const int opcode = 0x40 * (index + 1) + 8 * bit;
+  Z80Reg reg = GetRegister(p);
+  if (IsSimpleRegister(reg)) {
+    list[0] = 0xCB;
+    list[1] = opcode + reg;
+  } else if (reg == Z80_NONE) {
+    int displacement;
+    switch (GetMemoryOperand(p, reg, displacement)) {
+      case MEM_HL:
+        list[0] = 0xCB;
+        list[1] = opcode + 6;
+        break;
+      case MEM_XY:
+        list[0] = reg;
+        list[1] = 0xCB;
+        list[2] = displacement;
+        list[3] = opcode + 6;
+        // For BIT a comma here starts the next group.
+        if (index != BITS_BIT) TakeCopyRegister(list[3], opcode, kBitMessages[index]);
+        break;
+      default:
+        break;
+    }
+  }
+  if (bit > 7) list[0] = -1;
+}
+
+}  // namespace
+
+// ---- Handlers ------------------------------------------------------------------------
+
+void OpCcf() { EmitByte(0x3F); }
+void OpCpl() { EmitByte(0x2F); }
+void OpDaa() { EmitByte(0x27); }
+void OpDi() { EmitByte(0xF3); }
+void OpEi() { EmitByte(0xFB); }
+void OpExa() { EmitByte(0x08); }
+void OpExd() { EmitByte(0xEB); }
+void OpExx() { EmitByte(0xD9); }
+void OpHalt() { EmitByte(0x76); }
+void OpNop() { EmitByte(0x00); }
+void OpRla() { EmitByte(0x17); }
+void OpRlca() { EmitByte(0x07); }
+void OpRra() { EmitByte(0x1F); }
+void OpRrca() { EmitByte(0x0F); }
+void OpScf() { EmitByte(0x37); }
+
+void OpCpd() { EmitPrefixed(0xED, 0xA9); }
+void OpCpdr() { EmitPrefixed(0xED, 0xB9); }
+void OpCpi() { EmitPrefixed(0xED, 0xA1); }
+void OpCpir() { EmitPrefixed(0xED, 0xB1); }
+void OpInd() { EmitPrefixed(0xED, 0xAA); }
+void OpIndr() { EmitPrefixed(0xED, 0xBA); }
+void OpIni() { EmitPrefixed(0xED, 0xA2); }
+void OpInir() { EmitPrefixed(0xED, 0xB2); }
+void OpInf() { EmitPrefixed(0xED, 0x70); }
+void OpLddr() { EmitPrefixed(0xED, 0xB8); }
+void OpLdir() { EmitPrefixed(0xED, 0xB0); }
+void OpNeg() { EmitPrefixed(0xED, 0x44); }
+void OpOtdr() { EmitPrefixed(0xED, 0xBB); }
+void OpOtir() { EmitPrefixed(0xED, 0xB3); }
+void OpOutd() { EmitPrefixed(0xED, 0xAB); }
+void OpOuti() { EmitPrefixed(0xED, 0xA3); }
+void OpReti() { EmitPrefixed(0xED, 0x4D); }
+void OpRetn() { EmitPrefixed(0xED, 0x45); }
+void OpRld() { EmitPrefixed(0xED, 0x6F); }
+void OpRrd() { EmitPrefixed(0xED, 0x67); }
+
+void OpAdd() { EncodeGroups(EncodeAluGroup, ALU_ADD); }
+void OpAdc() { EncodeGroups(EncodeAluGroup, ALU_ADC); }
+void OpSub() { EncodeGroups(EncodeAluGroup, ALU_SUB); }
+void OpSbc() { EncodeGroups(EncodeAluGroup, ALU_SBC); }
+void OpAnd() { EncodeGroups(EncodeAluGroup, ALU_AND); }
+void OpXor() { EncodeGroups(EncodeAluGroup, ALU_XOR); }
+void OpOr() { EncodeGroups(EncodeAluGroup, ALU_OR); }
+void OpCp() { EncodeGroups(EncodeAluGroup, ALU_CP); }
+
+void OpInc() { EncodeGroups(EncodeIncDecGroup, 0); }
+void OpDec() { EncodeGroups(EncodeIncDecGroup, 1); }
+
+void OpRlc() { EncodeGroups(EncodeShiftGroup, SHIFT_RLC); }
+void OpRrc() { EncodeGroups(EncodeShiftGroup, SHIFT_RRC); }
+void OpRl() { EncodeGroups(EncodeShiftGroup, SHIFT_RL); }
+void OpRr() { EncodeGroups(EncodeShiftGroup, SHIFT_RR); }
+void OpSla() { EncodeGroups(EncodeShiftGroup, SHIFT_SLA); }
+void OpSra() { EncodeGroups(EncodeShiftGroup, SHIFT_SRA); }
+void OpSli() { EncodeGroups(EncodeShiftGroup, SHIFT_SLI); }
+void OpSrl() { EncodeGroups(EncodeShiftGroup, SHIFT_SRL); }
+
+void OpBit() { EncodeGroups(EncodeBitGroup, BITS_BIT); }
+void OpRes() { EncodeGroups(EncodeBitGroup, BITS_RES); }
+void OpSet() { EncodeGroups(EncodeBitGroup, BITS_SET); }

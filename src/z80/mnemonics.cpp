@@ -1,0 +1,44 @@
+// The mnemonic table: every instruction name with its handler, entered once
+// per run in lower and upper case.
+#include "driver/driver.h"
+#include "tables/tables.h"
+#include "z80/handlers.h"
+#include "z80/z80.h"
+
+namespace {
+
+struct CMnemonic {
+  const char* Name;
+  Handler Function;
+};
+
+// Insertion order is the table's entry order.
+const CMnemonic kMnemonics[] = {
+    {"adc", OpAdc},     {"add", OpAdd},     {"and", OpAnd},   {"bit", OpBit},   {"call", OpCall},
+    {"ccf", OpCcf},     {"cp", OpCp},       {"cpd", OpCpd},   {"cpdr", OpCpdr}, {"cpi", OpCpi},
+    {"cpir", OpCpir},   {"cpl", OpCpl},     {"daa", OpDaa},   {"dec", OpDec},   {"di", OpDi},
+    {"djnz", OpDjnz},   {"ei", OpEi},       {"ex", OpEx},     {"exa", OpExa},   {"exd", OpExd},
+    {"exx", OpExx},     {"halt", OpHalt},   {"im", OpIm},     {"in", OpIn},     {"inc", OpInc},
+    {"ind", OpInd},     {"indr", OpIndr},   {"ini", OpIni},   {"inir", OpInir}, {"inf", OpInf},
+    {"jp", OpJp},       {"jr", OpJr},       {"ld", OpLd},     {"ldd", OpLdd},   {"lddr", OpLddr},
+    {"ldi", OpLdi},     {"ldir", OpLdir},   {"mulub", OpMulub}, {"muluw", OpMuluw},
+    {"neg", OpNeg},     {"nop", OpNop},     {"or", OpOr},     {"otdr", OpOtdr}, {"otir", OpOtir},
+    {"out", OpOut},     {"outd", OpOutd},   {"outi", OpOuti}, {"pop", nullptr /* by --reversepop */}, {"push", OpPush},
+    {"res", OpRes},     {"ret", OpRet},     {"reti", OpReti}, {"retn", OpRetn}, {"rl", OpRl},
+    {"rla", OpRla},     {"rlc", OpRlc},     {"rlca", OpRlca}, {"rld", OpRld},   {"rr", OpRr},
+    {"rra", OpRra},     {"rrc", OpRrc},     {"rrca", OpRrca}, {"rrd", OpRrd},   {"rst", OpRst},
+    {"sbc", OpSbc},     {"scf", OpScf},     {"set", OpSet},   {"sla", OpSla},   {"sli", OpSli},
+    {"sll", OpSli},     {"sra", OpSra},     {"srl", OpSrl},   {"sub", OpSub},   {"xor", OpXor},
+};
+
+static_assert(sizeof(kMnemonics) / sizeof(kMnemonics[0]) == 74);
+
+}  // namespace
+
+void RegisterMnemonics() {
+  for (const CMnemonic& m : kMnemonics) {
+    // POP's handler depends on --reversepop, fixed by the time the table is filled.
+    const Handler handler = m.Function ? m.Function : (ReversePop ? OpPopReverse : OpPop);
+    MnemonicTable.Insert(m.Name, handler);
+  }
+}

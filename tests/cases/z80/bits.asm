@@ -1,0 +1,26 @@
+; rotates, shifts and bit instructions
+ bit 7,a
+ bit 8,a
+ res 256,b
+ set 0,(hl)
+ bit 3,(ix+5)
+ res 3,(iy+1),c,2,d
+ set 7,(ix-2),a
+ bit 1,(ix+1),2,[hl]
+ rl (ix+5),b
+ rl (hl),b
+ rl (ix+5),ixh
+ srl (iy),5
+ sla hl
+ sla bc
+ sra de
+ rr hl
+ sll (ix+3),e
+ sli b
+ SLL B
+ rlc bc
+ rl ixh
+ res 1,(ix+1),(hl)
+ bit 2,b,
+ set 2
+ rrc [iy+7]

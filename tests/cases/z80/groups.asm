@@ -1,0 +1,26 @@
+; operand groups, each comma-separated group repeats the instruction
+ inc b,c
+ adc a,b,c
+ and a,b
+ sub a,5
+ add hl,bc,a,b
+ adc a
+ xor a,a
+ add a,(5)+1
+ add a,[hl]
+ inc b,
+ add a,[5]
+ add hl
+ adc hl
+ sbc hl
+ sub hl
+ sub hl,de
+ add ix,ix,iy,sp
+ add ix,hl
+ and hl
+ inc b,c,,d
+ add a,
+ cp (bc)
+ cp a+1
+ dec sp
+ nop 5
