@@ -29,7 +29,9 @@ void Append(size_t& used, const char* text) {
 void Format(const char* kind, const char* message, const char* detail) {
   size_t used = 0;
   MessageBuffer[0] = 0;
-  if (PassNumber <= 3) {
+  // Outside any source file (a command-line file that cannot be opened, the
+  // raw file at the start of pass 3) there is no position to show.
+  if (PassNumber <= 3 && CurrentFileName[0]) {
     char position[64];
     std::snprintf(position, sizeof(position), "(%lu): ", static_cast<unsigned long>(CurrentLine));
     Append(used, CurrentFileName);

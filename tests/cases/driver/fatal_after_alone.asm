@@ -1,0 +1,2 @@
+ db 1, : ds -n
+n equ 1

@@ -1,0 +1,2 @@
+ db nosuch1
+ include "fp_sub/fp.inc"

@@ -1,0 +1,1 @@
+; Only --help is given: no source file.

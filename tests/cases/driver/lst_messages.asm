@@ -1,0 +1,4 @@
+x equ y
+y equ 1
+ db x
+ db 256

@@ -1,0 +1,1 @@
+; The program is started without any argument: this file is never read.

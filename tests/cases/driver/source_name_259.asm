@@ -1,0 +1,2 @@
+; A second source whose name has 259 characters, the most the table holds.
+ db 1

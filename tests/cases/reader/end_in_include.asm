@@ -1,0 +1,3 @@
+ db 1
+ include "eii_stop.inc"
+ db 3

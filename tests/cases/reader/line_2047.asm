@@ -1,0 +1,3 @@
+; Line 2 of this file is replaced by a statement of 2047 characters.
+ db 2
+ db 3

@@ -1,0 +1,3 @@
+; Twenty levels of INCLUDE below the command-line file are allowed.
+ include "n1.inc"
+ db 0

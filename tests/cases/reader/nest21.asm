@@ -1,0 +1,3 @@
+; The twenty-first level of INCLUDE is fatal.
+ include "n1.inc"
+ db 0
