@@ -203,6 +203,33 @@ void TakeCopyRegister(int& opcode, int base, const char* message) {
   ParsePointer = p;
 }
 
+// The target of a CB-prefixed instruction: r, (HL) or (XY+d); after (XY+d) the
+// undocumented copy into r when copyMessage is given.
+void EncodeCbTarget(int* list, int opcode, Z80Reg reg, const char* copyMessage) {
+  if (IsSimpleRegister(reg)) {
+    list[0] = 0xCB;
+    list[1] = opcode + reg;
+    return;
+  }
+  if (reg != Z80_NONE) return;
+  int displacement;
+  switch (GetMemoryOperand(ParsePointer, reg, displacement)) {
+    case MEM_HL:
+      list[0] = 0xCB;
+      list[1] = opcode + 6;
+      break;
+    case MEM_XY:
+      list[0] = reg;
+      list[1] = 0xCB;
+      list[2] = displacement;
+      list[3] = opcode + 6;
+      if (copyMessage) TakeCopyRegister(list[3], opcode, copyMessage);
+      break;
+    default:
+      break;
+  }
+}
+
 enum { SHIFT_RLC, SHIFT_RRC, SHIFT_RL, SHIFT_RR, SHIFT_SLA, SHIFT_SRA, SHIFT_SLI, SHIFT_SRL };
 
 const char* const kShiftMessages[] = {
@@ -229,31 +256,13 @@ void EncodeShiftGroup(int* list, int index) {
   char*& p = ParsePointer;
   const int base = 8 * index;
   Z80Reg reg = GetRegister(p);
-  if (IsSimpleRegister(reg)) {
-    list[0] = 0xCB;
-    list[1] = base + reg;
-  } else if (reg == Z80_BC || reg == Z80_DE || reg == Z80_HL) {
+  if (reg == Z80_BC || reg == Z80_DE || reg == Z80_HL) {
     // SLA HL is ADD HL,HL, a real instruction, so it stays without fakes.
     if (!FakeInstructions && !(index == SHIFT_SLA && reg == Z80_HL)) return;
     const int* bytes = kShiftPairs[index][(reg >> 4) - 1];
     for (int i = 0; bytes[i] >= 0; ++i) list[i] = bytes[i];
-  } else if (reg == Z80_NONE) {
-    int displacement;
-    switch (GetMemoryOperand(p, reg, displacement)) {
-      case MEM_HL:
-        list[0] = 0xCB;
-        list[1] = base + 6;
-        break;
-      case MEM_XY:
-        list[0] = reg;
-        list[1] = 0xCB;
-        list[2] = displacement;
-        list[3] = base + 6;
-        TakeCopyRegister(list[3], base, kShiftMessages[index]);
-        break;
-      default:
-        break;
-    }
+  } else {
+    EncodeCbTarget(list, base, reg, kShiftMessages[index]);
   }
 }
 
@@ -266,29 +275,8 @@ void EncodeBitGroup(int* list, int index) {
   const int bit = GetByteOperand(p);
   if (!TakeComma(p)) return;
   const int opcode = 0x40 * (index + 1) + 8 * bit;
-  Z80Reg reg = GetRegister(p);
-  if (IsSimpleRegister(reg)) {
-    list[0] = 0xCB;
-    list[1] = opcode + reg;
-  } else if (reg == Z80_NONE) {
-    int displacement;
-    switch (GetMemoryOperand(p, reg, displacement)) {
-      case MEM_HL:
-        list[0] = 0xCB;
-        list[1] = opcode + 6;
-        break;
-      case MEM_XY:
-        list[0] = reg;
-        list[1] = 0xCB;
-        list[2] = displacement;
-        list[3] = opcode + 6;
-        // For BIT a comma here starts the next group.
-        if (index != BITS_BIT) TakeCopyRegister(list[3], opcode, kBitMessages[index]);
-        break;
-      default:
-        break;
-    }
-  }
+  // For BIT a comma after (XY+d) starts the next group: it has no copy form.
+  EncodeCbTarget(list, opcode, GetRegister(p), kBitMessages[index]);
   if (bit > 7) list[0] = -1;
 }
 

@@ -138,6 +138,25 @@ void LdToByteRegister(int* list, Z80Reg r) {
   }
 }
 
+// The word source of a 16-bit load that is no register: [nn] is always
+// memory, (expression) is memory only when the brackets hold the whole
+// operand, anything else is an immediate.
+void PutWordSource(int* list, Z80Reg r, MemoryOperand kind) {
+  char*& p = ParsePointer;
+  if (kind == MEM_ADDRESS) {
+    const int address = GetWordOperand(p);
+    if (TakeCloseBracket(p)) PutPairFromMemory(list, r, address);
+    return;
+  }
+  char* open = p;
+  const int value = GetWordOperand(p);
+  if (kind == MEM_EXPR && IsWholeGroup(open, p)) {
+    PutPairFromMemory(list, r, value);
+  } else {
+    PutPairImmediate(list, r, value);
+  }
+}
+
 void LdToIndexHalf(int* list, Z80Reg r) {
   char*& p = ParsePointer;
   const int prefix = IndexHalfPrefix(r);
@@ -180,7 +199,8 @@ void LdToPair(int* list, Z80Reg r) {
   }
   Z80Reg reg;
   int d;
-  switch (GetMemoryOperand(p, reg, d)) {
+  const MemoryOperand kind = GetMemoryOperand(p, reg, d);
+  switch (kind) {
     case MEM_HL:
       if (FakeInstructions && r != Z80_HL) Put(list, {0x46 + 8 * lo, 0x23, 0x46 + 8 * hi, 0x2B});
       return;
@@ -192,23 +212,10 @@ void LdToPair(int* list, Z80Reg r) {
       Put(list, {reg, 0x46 + 8 * lo, d, reg, 0x46 + 8 * hi, d + 1});
       return;
     }
-    case MEM_ADDRESS: {
-      const int address = GetWordOperand(p);
-      if (TakeCloseBracket(p)) PutPairFromMemory(list, r, address);
-      return;
-    }
-    case MEM_EXPR: {
-      char* open = p;
-      const int value = GetWordOperand(p);
-      if (IsWholeGroup(open, p)) {
-        PutPairFromMemory(list, r, value);
-      } else {
-        PutPairImmediate(list, r, value);
-      }
-      return;
-    }
+    case MEM_ADDRESS:
+    case MEM_EXPR:
     case MEM_NONE:
-      PutPairImmediate(list, r, GetWordOperand(p));
+      PutWordSource(list, r, kind);
       return;
     case MEM_REG:
     case MEM_BAD:
@@ -239,28 +246,8 @@ void LdToIndex(int* list, Z80Reg x) {
   }
   Z80Reg reg;
   int d;
-  switch (GetMemoryOperand(p, reg, d)) {
-    case MEM_ADDRESS: {
-      const int address = GetWordOperand(p);
-      if (TakeCloseBracket(p)) PutPairFromMemory(list, x, address);
-      return;
-    }
-    case MEM_EXPR: {
-      char* open = p;
-      const int value = GetWordOperand(p);
-      if (IsWholeGroup(open, p)) {
-        PutPairFromMemory(list, x, value);
-      } else {
-        PutPairImmediate(list, x, value);
-      }
-      return;
-    }
-    case MEM_NONE:
-      PutPairImmediate(list, x, GetWordOperand(p));
-      return;
-    default:
-      return;
-  }
+  const MemoryOperand kind = GetMemoryOperand(p, reg, d);
+  if (kind == MEM_ADDRESS || kind == MEM_EXPR || kind == MEM_NONE) PutWordSource(list, x, kind);
 }
 
 // SP takes any bracketed operand as an address, without looking further.

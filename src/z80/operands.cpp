@@ -167,25 +167,24 @@ char* FindGroupEnd(char* text) {
   return nullptr;
 }
 
-int GetByteOperand(char*& p) {
+namespace {
+
+// An operand value, range-checked; 0 when no expression can be read.
+int GetCheckedOperand(char*& p, bool (*check)(uint32_t, bool), uint32_t mask) {
   uint32_t value;
   if (!EvaluateExpression(p, value)) {
     ReportError("Operand expected", nullptr, LEVEL_PASS3);
     return 0;
   }
-  CheckByte(value, true);
-  return static_cast<int>(value & 0xFF);
+  check(value, true);
+  return static_cast<int>(value & mask);
 }
 
-int GetWordOperand(char*& p) {
-  uint32_t value;
-  if (!EvaluateExpression(p, value)) {
-    ReportError("Operand expected", nullptr, LEVEL_PASS3);
-    return 0;
-  }
-  CheckWord(value, true);
-  return static_cast<int>(value & 0xFFFF);
-}
+}  // namespace
+
+int GetByteOperand(char*& p) { return GetCheckedOperand(p, CheckByte, 0xFF); }
+
+int GetWordOperand(char*& p) { return GetCheckedOperand(p, CheckWord, 0xFFFF); }
 
 int GetDisplacement(char*& p) {
   SkipSpace(p);
