@@ -1,0 +1,5 @@
+org 100
+.end nop
+ db low $
+end
+ db 5

@@ -1,0 +1,2 @@
+org 100
+ dw org
