@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "device/device.h"
 #include "directives/directives.h"
@@ -55,6 +56,13 @@ void PrintPassLine(int pass) {
   std::snprintf(line, sizeof(line), "Pass %d complete (%lu errors)", pass,
                 static_cast<unsigned long>(ErrorCount));
   PrintLine(line);
+}
+
+// Any allocation that fails ends the run the way every other fatal error
+// does; a second failure while reporting it ends the process at once.
+void OutOfMemory() {
+  std::set_new_handler(nullptr);
+  ReportError("No enough memory!", nullptr, LEVEL_FATAL);
 }
 
 void AssembleAllFiles() {
@@ -120,6 +128,7 @@ void ExitAssembler(int code) {
 }
 
 int RunAssembler(int argc, char** argv) {
+  std::set_new_handler(OutOfMemory);
   if (argc < 2) {
     for (const char* line : kUsage) PrintLine(line);
     return 1;

@@ -6,6 +6,10 @@
 
 bool CFile::Open(const char* name, const char* mode) {
   Close();
+  // Some systems open a directory for reading and then read nothing from it;
+  // it must fail like any other file that cannot be read.
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return false;
   handle_ = std::fopen(name, mode);
   return handle_ != nullptr;
 }

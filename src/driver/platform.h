@@ -24,6 +24,8 @@ class CFile {
   // True only when every byte was written.
   bool Write(const void* buffer, size_t count);
   bool WriteText(const char* text);
+  // Hands buffered bytes to the system; false when they could not be written.
+  bool Flush() { return handle_ && std::fflush(handle_) == 0; }
   // whence: SEEK_SET, SEEK_CUR or SEEK_END. Returns success.
   bool Seek(long offset, int whence);
   bool AtEnd();

@@ -149,10 +149,19 @@ void FlushOutput() {
   if (OutputBufferCount <= 0) return;
   const size_t count = static_cast<size_t>(OutputBufferCount);
   BytesWritten += static_cast<uint32_t>(count);
+  // Each piece is flushed at once, so that a full disk is noticed here and
+  // not lost in the close of a short file. A file that failed is closed
+  // before the fatal exit, which would otherwise pad it and fail again.
   bool written = true;
-  if (OutputFile.IsOpen() && !OutputFile.Write(OutputBuffer, count)) written = false;
-  if (RawFile.IsOpen() && !RawFile.Write(OutputBuffer, count)) written = false;
-  // Emptied first: the fatal exit closes the files and must not retry these bytes.
+  if (OutputFile.IsOpen() && !(OutputFile.Write(OutputBuffer, count) && OutputFile.Flush())) {
+    OutputFile.Close();
+    written = false;
+  }
+  if (RawFile.IsOpen() && !(RawFile.Write(OutputBuffer, count) && RawFile.Flush())) {
+    RawFile.Close();
+    written = false;
+  }
+  // Emptied first: the fatal exit must not retry these bytes.
   OutputBufferCount = 0;
   if (!written) ReportError("Write error (disk full?)", nullptr, LEVEL_FATAL);
 }

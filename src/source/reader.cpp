@@ -125,14 +125,20 @@ constexpr PlainTable kPlainTable;
 
 inline bool IsPlain(char c) { return kPlainTable.Plain[static_cast<unsigned char>(c)]; }
 
-// Reads an identifier (letter or '.', then letters, digits, '_') from text.
-std::string LeadingWord(const char* text) {
-  std::string word;
+// Whether the identifier (letter or '.', then letters, digits, '_') at the
+// start of text is a directive name. Directive names are short: a longer
+// word is none, and needs no copy.
+bool StartsWithDirective(const char* text) {
+  char word[32];
+  size_t length = 0;
   if (IsLetter(*text) || *text == '.') {
-    word += *text++;
-    while (IsAlnum(*text) || *text == '_') word += *text++;
+    do {
+      if (length + 1 >= sizeof(word)) return false;
+      word[length++] = *text++;
+    } while (IsAlnum(*text) || *text == '_');
   }
-  return word;
+  word[length] = 0;
+  return DirectiveTable.Contains(word);
 }
 
 }  // namespace
@@ -186,7 +192,7 @@ void ReadLines(bool parse) {
       bool separator = Reader.PastLabelField;
       if (!separator && !Reader.ContinuedStatement) {
         LineBuffer[Length] = 0;
-        separator = DirectiveTable.Contains(LeadingWord(LineBuffer).c_str());
+        separator = StartsWithDirective(LineBuffer);
         if (!separator) {
           // A colon directly after the first word ends a label.
           Put(':');
@@ -322,6 +328,15 @@ void IncludeFile(const char* name) {
 void IncludeDirective() {
   const std::string name = ScanFileName(ParsePointer, false);
   ListLine();
+  // The included statements reuse the substitution buffers; the rest of this
+  // statement must still be there to be checked when they are done.
+  char* const savedPointer = ParsePointer;
+  std::unique_ptr<char[]> saved(new char[2 * kSubstBufferSize]);
+  std::memcpy(saved.get(), SubstBuffer1, kSubstBufferSize);
+  std::memcpy(saved.get() + kSubstBufferSize, SubstBuffer2, kSubstBufferSize);
   IncludeFile(name.c_str());
+  std::memcpy(SubstBuffer1, saved.get(), kSubstBufferSize);
+  std::memcpy(SubstBuffer2, saved.get() + kSubstBufferSize, kSubstBufferSize);
+  ParsePointer = savedPointer;
   LineListed = true;
 }

@@ -94,8 +94,17 @@ void ScanString(const char*& p, Writer* out) {
 
 char* Scan(char* text, const ScanKind& kind);
 
+// The first scan has already cut the comments out of the text, so a rescan
+// starts outside them; a comment left open at the end of the statement stays
+// open for the statements after it.
 char* ScanAgain(char* text, const ScanKind& kind) {
-  return Scan(text, &kind == &kFirstScan ? kLaterScan : kFirstScan);
+  const int depth = CommentDepth;
+  const int delta = CommentDelta;
+  CommentDepth = CommentDelta = 0;
+  char* result = Scan(text, &kind == &kFirstScan ? kLaterScan : kFirstScan);
+  CommentDepth += depth;
+  CommentDelta += delta;
+  return result;
 }
 
 char* Scan(char* text, const ScanKind& kind) {

@@ -101,7 +101,6 @@ int CLabelTable::Find(const char* name) const {
 }
 
 bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool redefinable) {
-  if (count_ > kMaxEntries) ReportError("Label table full", nullptr, LEVEL_FATAL);
   if (const int number = Find(name)) {
     CLabelEntry& entry = entries_[number];
     if (!entry.Redefinable && entry.Placeholder != 0xFF) return false;
@@ -110,6 +109,9 @@ bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool 
     entry.Redefinable = redefinable;
     return true;
   }
+  // Only a new name needs room: a full table must still take the later
+  // passes' definitions of the names it holds.
+  if (count_ > kMaxEntries) ReportError("Label table full", nullptr, LEVEL_FATAL);
   unsigned slot = Hash(name);
   while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
   CLabelEntry& entry = entries_[count_];
@@ -248,6 +250,8 @@ bool ResolveLabel(char*& p, uint32_t& value) {
       if (dot == std::string::npos) break;
       scopeStart = dot + 1;
     }
+    // A miss in the macro scopes must not mark a name found below as unresolved.
+    UnresolvedLabel = savedUnresolved;
   }
 
   p = start;
@@ -312,10 +316,8 @@ void ParseLabel() {
       return;
     }
     if (PassNumber == 1) {
-      int number = 0;
-      for (const char* c = field; IsDigit(*c); ++c)
-        number = number > 100000000 ? number : number * 10 + (*c - '0');
-      LocalLabelTable.Insert(number, CurrentAddress);
+      const char* digits = field;
+      LocalLabelTable.Insert(ScanLabelNumber(digits), CurrentAddress);
     }
     return;
   }

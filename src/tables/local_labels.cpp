@@ -1,12 +1,24 @@
 // Numbered local labels (1, 2, 10:) and their references 1B / 1F. The list is
 // filled in pass 1; later passes find the same statements by their running
 // statement number.
+#include <climits>
+
 #include "driver/driver.h"
 #include "expr/expr.h"
 #include "source/source.h"
 #include "tables/tables.h"
 
 CLocalLabelTable LocalLabelTable;
+
+int ScanLabelNumber(const char*& p) {
+  int number = 0;
+  for (; IsDigit(*p); ++p) {
+    const int digit = *p - '0';
+    // Exact up to INT_MAX; longer numbers all stop there.
+    number = number > (INT_MAX - digit) / 10 ? INT_MAX : number * 10 + digit;
+  }
+  return number;
+}
 
 CLocalLabelTable::~CLocalLabelTable() {
   while (first_) {
@@ -44,11 +56,9 @@ bool ParseLocalLabelReference(char*& p, uint32_t& value) {
   SkipSpace(q);
   if (!IsDigit(*q)) return false;
   const char* digits = q;
-  int number = 0;
-  while (IsDigit(*q)) {
-    number = number > 100000000 ? number : number * 10 + (*q - '0');
-    ++q;
-  }
+  const char* end = q;
+  const int number = ScanLabelNumber(end);
+  q += end - digits;
   const char direction = *q;
   if (!direction || IsAlnum(q[1])) return false;
   int64_t found;

@@ -122,6 +122,8 @@ class CLocalLabelTable {
 };
 
 extern CLocalLabelTable LocalLabelTable;
+// Reads the decimal digits at p as a label number (saturating at INT_MAX).
+int ScanLabelNumber(const char*& p);
 bool ParseLocalLabelReference(char*& p, uint32_t& value);
 
 // ---- Defines -------------------------------------------------------------------------

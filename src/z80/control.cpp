@@ -98,9 +98,9 @@ void EncodeRelativeGroup(int* list, int djnz) {
       case Z80_CC_NC: opcode = TakeComma(p) ? 0x30 : -1; break;
       case Z80_CC_C: opcode = TakeComma(p) ? 0x38 : -1; break;
       default:
+        // The comma stays: the illegal group reads no real target.
         ReportError("[JR] Illegal condition", nullptr, LEVEL_PASS2);
         opcode = -1;
-        TakeComma(p);
         break;
     }
   }

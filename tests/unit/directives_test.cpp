@@ -25,6 +25,8 @@ const char* const kNames[] = {
     "rept", "dup", "disp", "phase", "ent", "unphase", "dephase", "page", "slot", "encoding",
     "labelslist", "bplist", "setbp", "endif", "endt", "endm", "edup", "endr", "ends", "device"};
 
+std::string Dotted(const std::string& name) { return std::string(".").append(name); }
+
 std::string Upper(const char* name) {
   std::string text = name;
   for (char& c : text)
@@ -57,7 +59,7 @@ class DirectiveTableTest : public ::testing::Test {
 TEST_F(DirectiveTableTest, EveryNameInFourSpellingsAndNoOther) {
   for (const char* name : kNames) {
     const std::string upper = Upper(name);
-    for (const std::string& spelling : {std::string(name), upper, "." + std::string(name), "." + upper})
+    for (const std::string& spelling : {std::string(name), upper, Dotted(name), Dotted(upper)})
       EXPECT_TRUE(DirectiveTable.Contains(spelling.c_str())) << spelling;
   }
   EXPECT_EQ(DirectiveTable.Count(), 1 + 4 * 80);
@@ -91,7 +93,7 @@ TEST_F(DirectiveTableTest, AliasesReachTheirFamilyHandler) {
     for (const char* name : family.names) {
       if (!name) break;
       EXPECT_EQ(Advance(name, family.operands), family.advance) << name;
-      EXPECT_EQ(Advance("." + Upper(name), family.operands), family.advance) << name;
+      EXPECT_EQ(Advance(Dotted(Upper(name)), family.operands), family.advance) << name;
     }
 
   for (const char* disp : {"disp", "phase", "textarea"})

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -126,6 +127,42 @@ TEST_F(LabelNames, MacroScopesAreTriedInnermostFirst) {
   EXPECT_EQ(Compose("@.loop"), "_.loop");  // the at-sign escapes the macro scope
   LabelTable.Insert("3>outer", 8, false, false);
   EXPECT_EQ(Resolve(".outer"), 8u);
+}
+
+// What a reference leaves in UnresolvedLabel: a hit keeps the caller's value,
+// a miss of a plain name the last lookup's kind, `.` and `@` names the
+// caller's value.
+TEST_F(LabelNames, UnresolvedAfterEachKindOfLookup) {
+  LabelTable.Insert("g", 1, false, false);
+  LabelTable.Insert("main.loop", 5, false, false);
+  std::strcpy(LastLabel, "main");
+  struct Case {
+    const char* text;
+    const char* module;  // null: none open
+    const char* macroScope;  // null: outside macro expansions
+    int saved;
+    uint32_t value;
+    int unresolved;
+  };
+  const Case cases[] = {
+      {"g", nullptr, nullptr, 0, 1, 0},
+      {"nowhere", nullptr, nullptr, 0, 0, 2},  // the bare retry finds the new placeholder
+      {"fresh", "m", nullptr, 0, 0, 1},        // m.fresh and fresh are both new
+      {"g", "m", nullptr, 0, 1, 0},            // found outside the module
+      {".none", nullptr, nullptr, 0, 0, 0},
+      {"@none", nullptr, nullptr, 1, 0, 1},
+      {".loop", nullptr, "5.3", 0, 5, 0},      // macro scopes miss, the parent hits
+      {".gone", nullptr, "5.3", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ModuleOpen = c.module != nullptr;
+    CurrentModule = c.module ? c.module : "";
+    InMacroExpansion = c.macroScope != nullptr;
+    MacroLabelPrefix = c.macroScope ? c.macroScope : "";
+    UnresolvedLabel = c.saved;
+    EXPECT_EQ(Resolve(c.text), c.value) << c.text;
+    EXPECT_EQ(UnresolvedLabel, c.unresolved) << c.text;
+  }
 }
 
 TEST_F(LabelNames, InvalidAndLongNames) {

@@ -2,6 +2,9 @@
 // the refusal of ".end" at the start of a line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 
 #include "tables/tables.h"
@@ -76,6 +79,29 @@ TEST_F(FunctionTableTest, CollidingNamesReachTheirOwnHandlers) {
   EXPECT_TRUE(table->FindAndCall("BA", false));
   EXPECT_EQ(Marks, 2);
   EXPECT_FALSE(table->Contains("ah"));
+}
+
+TEST_F(FunctionTableTest, AFullTableEndsTheRun) {
+  // Names without lower-case letters take one entry each.
+  char name[16];
+  const int last = CFunctionTable::kMaxEntries - 1;
+  for (int i = 1; i <= last; ++i) {
+    std::snprintf(name, sizeof(name), "N%d", i);
+    ASSERT_FALSE(table->Insert(name, Count)) << name;
+  }
+  EXPECT_EQ(table->Count(), CFunctionTable::kMaxEntries);
+  for (int i = 1; i <= last; i += 97) {
+    std::snprintf(name, sizeof(name), "N%d", i);
+    EXPECT_TRUE(Runs(name)) << name;
+  }
+  // The last entry is taken, and the check before its upper-case form finds
+  // the table full.
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // the message goes to standard output
+        table->Insert("N0", Count);
+      },
+      ::testing::ExitedWithCode(1), "Functions Table is full");
 }
 
 }  // namespace

@@ -14,3 +14,4 @@
  jr 1f
 1 djnz 1B
 later nop
+ jr po,nowhere
