@@ -166,12 +166,21 @@ void ReadLines(bool parse) {
     const bool slash = previousSlash;
     previousSlash = false;
     if (IsPlain(c)) {
-      // Most bytes need no decision: copy the whole run of them.
+      // Most bytes need no decision: copy the whole run of them, on local
+      // copies of the positions.
       Put(c);
-      while (Reader.Unread > 0 && IsPlain(ReadBuffer[Reader.Position])) {
-        Put(ReadBuffer[Reader.Position++]);
-        --Reader.Unread;
+      int position = Reader.Position;
+      int unread = Reader.Unread;
+      int length = Length;
+      while (unread > 0 && IsPlain(ReadBuffer[position])) {
+        if (length < kLineLimit) LineBuffer[length++] = ReadBuffer[position];
+        else TooLong = true;
+        ++position;
+        --unread;
       }
+      Reader.Position = position;
+      Reader.Unread = unread;
+      Length = length;
       continue;
     }
     const bool inString = Reader.InSingleQuote || Reader.InDoubleQuote;
