@@ -109,29 +109,25 @@ Z80Cond ConditionByName(const char* w, int n) {
   return Z80_CC_NONE;
 }
 
+// Reads one short name after blanks and looks it up; the cursor moves past
+// it only when it is found.
+template <typename Code>
+Code ReadNamed(char*& p, Code (*byName)(const char*, int), Code none) {
+  char* q = p;
+  SkipSpace(q);
+  char name[4];
+  const int n = ReadShortName(q, name);
+  if (n == 0) return none;
+  const Code code = byName(name, n);
+  if (code != none) p = q + n;
+  return code;
+}
+
 }  // namespace
 
-Z80Reg GetRegister(char*& p) {
-  char* q = p;
-  SkipSpace(q);
-  char name[4];
-  const int n = ReadShortName(q, name);
-  if (n == 0) return Z80_NONE;
-  const Z80Reg reg = RegisterByName(name, n);
-  if (reg != Z80_NONE) p = q + n;
-  return reg;
-}
+Z80Reg GetRegister(char*& p) { return ReadNamed(p, RegisterByName, Z80_NONE); }
 
-Z80Cond GetCondition(char*& p) {
-  char* q = p;
-  SkipSpace(q);
-  char name[4];
-  const int n = ReadShortName(q, name);
-  if (n == 0) return Z80_CC_NONE;
-  const Z80Cond cond = ConditionByName(name, n);
-  if (cond != Z80_CC_NONE) p = q + n;
-  return cond;
-}
+Z80Cond GetCondition(char*& p) { return ReadNamed(p, ConditionByName, Z80_CC_NONE); }
 
 bool TakeOpenBracket(char*& p, char bracket) {
   SkipSpace(p);
