@@ -52,6 +52,11 @@ bool PlatformFileExists(const char* name) {
   return std::filesystem::is_regular_file(name, error);
 }
 
+bool PlatformSameFile(const char* a, const char* b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
 bool PlatformIsAbsolutePath(const char* name) { return name[0] == '/'; }
 
 std::string PlatformJoinPath(const std::string& directory, const char* name) {

@@ -40,6 +40,9 @@ void ConsoleWrite(const char* text);
 void ConsoleFlush();
 
 bool PlatformFileExists(const char* name);
+// Whether both names reach the same existing file (links and relative paths
+// included).
+bool PlatformSameFile(const char* a, const char* b);
 bool PlatformIsAbsolutePath(const char* name);
 // Joins a directory and a name with the platform's separator.
 std::string PlatformJoinPath(const std::string& directory, const char* name);

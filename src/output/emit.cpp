@@ -79,6 +79,10 @@ void StoreByte(uint8_t value, bool keepMemory) {
 
 void OpenRawFile() {
   if (!RawFileName[0] || RawFile.IsOpen()) return;
+  if (IsSourceFile(RawFileName)) {
+    ReportError("Output file is a source file", RawFileName, LEVEL_PASS2);
+    return;
+  }
   if (!RawFile.Open(RawFileName, "wb")) ReportError("Error opening file", RawFileName, LEVEL_PASS2);
 }
 
@@ -174,6 +178,8 @@ void StartOutput() {
 void OpenOutput(int mode) {
   BytesWritten = 0;
   if (mode != OUTPUT_TRUNCATE && !FileExists(OutputFileName)) mode = OUTPUT_TRUNCATE;
+  // Writing over a file that is being assembled would destroy it.
+  if (IsSourceFile(OutputFileName)) ReportError("Output file is a source file", OutputFileName, LEVEL_FATAL);
   if (!OutputFile.Open(OutputFileName, mode == OUTPUT_TRUNCATE ? "wb" : "r+b"))
     ReportError("Error opening file", OutputFileName, LEVEL_FATAL);
   OpenRawFile();
@@ -235,6 +241,7 @@ void CloseAllFiles() {
 
 void OpenListing() {
   if (!ListingFileName[0]) return;
+  if (IsSourceFile(ListingFileName)) ReportError("Output file is a source file", ListingFileName, LEVEL_FATAL);
   if (!ListingFile.Open(ListingFileName, "w"))
     ReportError("Error opening file", ListingFileName, LEVEL_FATAL);
 }

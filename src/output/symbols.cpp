@@ -7,6 +7,7 @@
 #include "driver/platform.h"
 #include "expr/expr.h"
 #include "output/output.h"
+#include "source/source.h"
 #include "tables/tables.h"
 
 void HexText(uint32_t value, char* out) { std::snprintf(out, 9, "%04lX", static_cast<unsigned long>(value)); }
@@ -14,6 +15,7 @@ void HexText(uint32_t value, char* out) { std::snprintf(out, 9, "%04lX", static_
 namespace {
 
 void OpenTextFile(CFile& file, const char* name) {
+  if (IsSourceFile(name)) ReportError("Output file is a source file", name, LEVEL_FATAL);
   if (!file.Open(name, "w")) ReportError("Error opening file", name, LEVEL_FATAL);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "directives/directives.h"
 #include "driver/driver.h"
@@ -80,16 +81,32 @@ bool TakeNext(char c) {
 
 // The statement being collected into LineBuffer.
 int Length = 0;
-bool TooLong = false;
+
+// Each physical line is counted once, before its first statement is used.
+void CountPhysicalLine() {
+  if (Reader.NewPhysicalLine) {
+    ++CurrentLine;
+    ++CompiledLines;
+    Reader.NewPhysicalLine = false;
+  }
+}
+
+// Reported as soon as the statement outgrows the buffer, not at its line
+// end: a file that never ends its line (a device, a huge file) would
+// otherwise be read for ever.
+[[noreturn]] void LineTooLong() {
+  CountPhysicalLine();
+  ReportError("Line too long", nullptr, LEVEL_FATAL);
+  ExitAssembler(1);  // not reached: a fatal report ends the run
+}
 
 void Put(char c) {
-  if (Length < kLineLimit) LineBuffer[Length++] = c;
-  else TooLong = true;
+  if (Length >= kLineLimit) LineTooLong();
+  LineBuffer[Length++] = c;
 }
 
 void StartStatement(char blank) {
   Length = 0;
-  TooLong = false;
   if (blank) Put(blank);
 }
 
@@ -97,12 +114,7 @@ void StartStatement(char blank) {
 // the caller collects statements itself.
 void Deliver(bool parse, bool lineEnd) {
   LineBuffer[Length] = 0;
-  if (Reader.NewPhysicalLine) {
-    ++CurrentLine;
-    ++CompiledLines;
-    Reader.NewPhysicalLine = false;
-  }
-  if (TooLong) ReportError("Line too long", nullptr, LEVEL_FATAL);
+  CountPhysicalLine();
   // The flags of a finished line must not leak into statements that a
   // directive reads itself while this one is parsed.
   if (lineEnd) {
@@ -173,8 +185,8 @@ void ReadLines(bool parse) {
       int unread = Reader.Unread;
       int length = Length;
       while (unread > 0 && IsPlain(ReadBuffer[position])) {
-        if (length < kLineLimit) LineBuffer[length++] = ReadBuffer[position];
-        else TooLong = true;
+        if (length >= kLineLimit) LineTooLong();
+        LineBuffer[length++] = ReadBuffer[position];
         ++position;
         --unread;
       }
@@ -288,6 +300,31 @@ std::string FindIncludeFile(const char* name, size_t* nameStart) {
   return path;
 }
 
+namespace {
+
+// Every source file opened in this run, by the path it was opened with.
+std::vector<std::string> OpenedSources;
+
+void RememberSource(const std::string& path) {
+  for (const std::string& known : OpenedSources)
+    if (known == path) return;
+  OpenedSources.push_back(path);
+}
+
+}  // namespace
+
+bool IsSourceFile(const char* name) {
+  for (const std::string& path : OpenedSources)
+    if (PlatformSameFile(path.c_str(), name)) return true;
+  // Before pass 1 (the listing is opened then) only the command line knows
+  // the sources; they are named relative to the working directory.
+  if (OpenedSources.empty()) {
+    for (int i = 0; i < SourceFileCount; ++i)
+      if (PlatformSameFile(SourceFiles[i], name)) return true;
+  }
+  return false;
+}
+
 void AssembleFile(const char* name) {
   if (++IncludeDepth > kMaxIncludeDepth) ReportError("Over 20 files nested", nullptr, LEVEL_FATAL);
   size_t nameStart = 0;
@@ -296,6 +333,7 @@ void AssembleFile(const char* name) {
 
   CFile file;
   if (!file.Open(fullPath.c_str(), "rb")) ReportError("Error opening file", name, LEVEL_FATAL);
+  RememberSource(fullPath);
 
   const uint32_t savedLine = CurrentLine;
   const std::string savedFileName = CurrentFileName;

@@ -36,6 +36,9 @@ std::string FindIncludeFile(const char* name, size_t* nameStart);
 void IncludeDirective();
 // True when the current source file still has unread input.
 bool SourceInputRemains();
+// True when name is a file this run reads as source: a command-line file or
+// any file opened by INCLUDE so far. Output files must not overwrite one.
+bool IsSourceFile(const char* name);
 
 // ---- Substitution -------------------------------------------------------------
 extern char SubstBuffer1[kSubstBufferSize];
