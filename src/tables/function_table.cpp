@@ -21,7 +21,9 @@ unsigned Hash(const char* name) {
   uint32_t h = 0;
   for (; *name; ++name)
     h = h * 8 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*name)));
-  return h & (CFunctionTable::kSlots - 1);
+  // Mixed so that names differing only in their last letters spread out.
+  static_assert(CFunctionTable::kSlots == 1 << 12, "the mix yields 12 bits");
+  return (h * 0x9E3779B1u) >> 20;
 }
 
 }  // namespace

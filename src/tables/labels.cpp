@@ -32,7 +32,11 @@ unsigned Hash(const char* name) {
       h &= ~g;
     }
   }
-  return h & (CLabelTable::kSlots - 1);
+  // The ELF hash of short names with common prefixes (l1, l2 ... l20000)
+  // fills only a quarter of the slots; a multiplicative mix of it spreads
+  // them over all of them and keeps probe chains short.
+  static_assert(CLabelTable::kSlots == 1 << 15, "the mix yields 15 bits");
+  return (h * 0x9E3779B1u) >> 17;
 }
 
 // Full names are built here; reused so that no statement allocates.
