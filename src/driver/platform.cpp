@@ -99,6 +99,13 @@ uint32_t PlatformTicks() {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+#ifdef BRIMVEX_NO_PROGRAMS
+
+// Fuzzing builds: generated sources must not run programs.
+bool PlatformRunProgram(const char*, const char*, int) { return false; }
+
+#else
+
 namespace {
 
 // Words separated by blanks; nothing else is interpreted.
@@ -184,3 +191,5 @@ bool PlatformRunProgram(const char* program, const char* parameters, int waitMil
   CloseDescriptor(ends[0]);
   return started;
 }
+
+#endif
