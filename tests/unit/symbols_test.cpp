@@ -203,4 +203,22 @@ TEST_F(SymbolFilesTest, RemovedAndUndefinedEntriesAreInNoLabelFile) {
             "0x8002 X last\n");
 }
 
+// Files that cannot be created or lose bytes end the run with status 1
+// (the messages themselves are checked by the golden cases).
+TEST_F(SymbolFilesTest, LostLabelListAndBreakpointListEndTheRun) {
+  LabelTable.Insert("main", 0x8000, false, false);
+  PassNumber = 9999;
+  std::snprintf(LabelsListFileName, sizeof(LabelsListFileName), "%s", dir.c_str());
+  EXPECT_EXIT(WriteLabelsList(), testing::ExitedWithCode(1), "");
+  std::snprintf(LabelsListFileName, sizeof(LabelsListFileName), "/dev/full");
+  EXPECT_EXIT(WriteLabelsList(), testing::ExitedWithCode(1), "");
+
+  PassNumber = 1;
+  Run(BreakpointListDirective, "/dev/full");
+  PassNumber = 2;
+  Run(SetBreakpointDirective, "0x8000");
+  PassNumber = 9999;
+  EXPECT_EXIT(CloseAllFiles(), testing::ExitedWithCode(1), "");
+}
+
 }  // namespace
