@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -118,9 +117,6 @@ void SplitWords(const char* text, std::vector<std::string>& words) {
   }
 }
 
-// Not retried: Linux releases the descriptor even when close is interrupted.
-void CloseDescriptor(int descriptor) { close(descriptor); }
-
 // Waits until every holder of the pipe's write end has closed it, or until
 // the time is up.
 void WaitForEnd(int readEnd, int waitMilliseconds) {
@@ -168,8 +164,8 @@ bool PlatformRunProgram(const char* program, const char* parameters, int waitMil
   // the assembler, however long it runs.
   const pid_t starter = fork();
   if (starter < 0) {
-    CloseDescriptor(ends[0]);
-    CloseDescriptor(ends[1]);
+    close(ends[0]);
+    close(ends[1]);
     return false;
   }
   if (starter == 0) {
@@ -180,7 +176,7 @@ bool PlatformRunProgram(const char* program, const char* parameters, int waitMil
     const int result = posix_spawnp(&pid, path.c_str(), nullptr, nullptr, arguments.data(), environ);
     _exit(result == 0 ? 0 : 127);
   }
-  CloseDescriptor(ends[1]);
+  close(ends[1]);
   int status = 0;
   pid_t reaped;
   do {
@@ -188,7 +184,7 @@ bool PlatformRunProgram(const char* program, const char* parameters, int waitMil
   } while (reaped < 0 && errno == EINTR);
   const bool started = reaped == starter && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (started) WaitForEnd(ends[0], waitMilliseconds);
-  CloseDescriptor(ends[0]);
+  close(ends[0]);
   return started;
 }
 
