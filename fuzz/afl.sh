@@ -33,7 +33,7 @@ command -v afl-fuzz >/dev/null || { echo "afl-fuzz missing: apt-get install -y a
 build=$(cd "$repo/.." && pwd)/build-fuzz-afl
 if [ ! -x "$build/brimvex" ]; then
   CXX=afl-clang-fast++ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBRIMVEX_SANITIZE=ON -DBRIMVEX_TESTS=OFF >/dev/null &&
+    -DBRIMVEX_SANITIZE=ON -DBRIMVEX_TESTS=OFF -DBRIMVEX_NO_PROGRAMS=ON >/dev/null &&
     AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" >/dev/null || exit 2
 fi
 

@@ -43,7 +43,7 @@ if [ -z "$binary" ]; then
   binary=$build/brimvex
   if [ ! -x "$binary" ]; then
     cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRIMVEX_SANITIZE=ON \
-      -DBRIMVEX_TESTS=OFF >/dev/null && cmake --build "$build" -j"$jobs" >/dev/null || exit 2
+      -DBRIMVEX_TESTS=OFF -DBRIMVEX_NO_PROGRAMS=ON >/dev/null && cmake --build "$build" -j"$jobs" >/dev/null || exit 2
   fi
 fi
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")

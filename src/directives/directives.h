@@ -1,5 +1,5 @@
-// Directives: the directive table, data definition, and address and layout
-// control.
+// Directives: the directive table, data definition, address and layout
+// control, and the other directives.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,17 @@ void EndDirective();
 void SizeDirective();
 void FposDirective();
 void OutputDirective();
+
+// Directives without bytes, and the feeders of the export, label-list and
+// breakpoint files.
+void DisplayDirective();
+void AssertDirective();
+void ShellExecDirective();
+void EncodingDirective();
+void ExportDirective();
+void LabelsListDirective();
+void BreakpointListDirective();  // BPLIST
+void SetBreakpointDirective();   // SETBP
 
 // Reports a directive whose handler has not been written yet.
 void UnsupportedDirective();

@@ -30,6 +30,7 @@ extern bool DirectivesAtLineStart; // --dirbol
 
 extern char SourceFiles[kMaxSourceFiles][kSourceNameSize];
 extern int SourceFileCount;
+extern int CurrentSourceFile;      // the SourceFiles entry being assembled
 extern CStringList* IncludePaths;  // searched first to last, "." last
 extern std::string CurrentDirectory;
 

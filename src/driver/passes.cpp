@@ -19,6 +19,7 @@ uint32_t ErrorCount = 0;
 uint32_t WarningCount = 0;
 uint32_t MaxLineNumber = 0;
 int LineNumberWidth = 1;
+int CurrentSourceFile = 0;
 
 namespace {
 
@@ -66,7 +67,9 @@ void OutOfMemory() {
 }
 
 void AssembleAllFiles() {
-  for (int i = 0; i < SourceFileCount; ++i) AssembleFile(SourceFiles[i]);
+  for (CurrentSourceFile = 0; CurrentSourceFile < SourceFileCount; ++CurrentSourceFile)
+    AssembleFile(SourceFiles[CurrentSourceFile]);
+  CurrentSourceFile = 0;
 }
 
 }  // namespace
@@ -176,9 +179,12 @@ int RunAssembler(int argc, char** argv) {
 
   AssembleAllFiles();
   PrintPassLine(1);
-  CharacterConversion = conversion;
 
   for (int pass = 2; pass <= 3; ++pass) {
+    // Every pass starts with the command line's setting: a pass that began
+    // with the setting an ENCODING left at the end of the previous one would
+    // convert the statements before that ENCODING too.
+    CharacterConversion = conversion;
     InitPass(pass);
     if (pass == 3) StartOutput();
     AssembleAllFiles();

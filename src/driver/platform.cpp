@@ -1,8 +1,18 @@
 #include "driver/platform.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+extern char** environ;
 
 bool CFile::Open(const char* name, const char* mode) {
   Close();
@@ -10,15 +20,22 @@ bool CFile::Open(const char* name, const char* mode) {
   // it must fail like any other file that cannot be read.
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) return false;
-  handle_ = std::fopen(name, mode);
+  // Close-on-exec: a program started by SHELLEXEC must not hold (and keep
+  // open past the assembler's end) the files being written.
+  char closing[16];
+  std::snprintf(closing, sizeof(closing), "%se", mode);
+  handle_ = std::fopen(name, closing);
+  failed_ = false;
   return handle_ != nullptr;
 }
 
-void CFile::Close() {
-  if (handle_) {
-    std::fclose(handle_);
-    handle_ = nullptr;
-  }
+bool CFile::Close() {
+  if (!handle_) return true;
+  bool complete = !failed_ && !std::ferror(handle_);
+  if (std::fclose(handle_) != 0) complete = false;
+  handle_ = nullptr;
+  failed_ = false;
+  return complete;
 }
 
 size_t CFile::Read(void* buffer, size_t count) {
@@ -26,7 +43,10 @@ size_t CFile::Read(void* buffer, size_t count) {
 }
 
 bool CFile::Write(const void* buffer, size_t count) {
-  return handle_ && std::fwrite(buffer, 1, count, handle_) == count;
+  if (!handle_) return false;
+  if (std::fwrite(buffer, 1, count, handle_) == count) return true;
+  failed_ = true;
+  return false;
 }
 
 bool CFile::WriteText(const char* text) {
@@ -77,3 +97,95 @@ uint32_t PlatformTicks() {
   auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
+
+#ifdef BRIMVEX_NO_PROGRAMS
+
+// Fuzzing builds: generated sources must not run programs.
+bool PlatformRunProgram(const char*, const char*, int) { return false; }
+
+#else
+
+namespace {
+
+// Words separated by blanks; nothing else is interpreted.
+void SplitWords(const char* text, std::vector<std::string>& words) {
+  while (*text) {
+    while (*text && static_cast<unsigned char>(*text) <= ' ') ++text;
+    const char* start = text;
+    while (static_cast<unsigned char>(*text) > ' ') ++text;
+    if (text != start) words.emplace_back(start, text);
+  }
+}
+
+// Waits until every holder of the pipe's write end has closed it, or until
+// the time is up.
+void WaitForEnd(int readEnd, int waitMilliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd watch = {readEnd, POLLIN, 0};
+    const int ready = poll(&watch, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    char byte;
+    const ssize_t got = read(readEnd, &byte, 1);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) return;
+  }
+}
+
+}  // namespace
+
+bool PlatformRunProgram(const char* program, const char* parameters, int waitMilliseconds) {
+  std::vector<std::string> words;
+  std::string path;
+  if (parameters) {
+    path = program;
+    words.push_back(path);
+    SplitWords(parameters, words);
+  } else {
+    SplitWords(program, words);
+    if (words.empty()) return false;
+    path = words[0];
+  }
+  if (path.empty()) return false;
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+
+  // The program keeps the write end of this pipe until it ends, so the read
+  // end tells when it has ended without it being our child.
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  std::fflush(stdout);
+  // An intermediate process starts the program and leaves at once: the
+  // program is then adopted by the system and can never remain a zombie of
+  // the assembler, however long it runs.
+  const pid_t starter = fork();
+  if (starter < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return false;
+  }
+  if (starter == 0) {
+    close(ends[0]);
+    const int flags = fcntl(ends[1], F_GETFD);
+    if (flags < 0 || fcntl(ends[1], F_SETFD, flags & ~FD_CLOEXEC) != 0) _exit(127);
+    pid_t pid;
+    const int result = posix_spawnp(&pid, path.c_str(), nullptr, nullptr, arguments.data(), environ);
+    _exit(result == 0 ? 0 : 127);
+  }
+  close(ends[1]);
+  int status = 0;
+  pid_t reaped;
+  do {
+    reaped = waitpid(starter, &status, 0);
+  } while (reaped < 0 && errno == EINTR);
+  const bool started = reaped == starter && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (started) WaitForEnd(ends[0], waitMilliseconds);
+  close(ends[0]);
+  return started;
+}
+
+#endif

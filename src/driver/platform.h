@@ -1,5 +1,6 @@
 // The thin layer between the assembler and the operating system: files,
-// console, the working directory and a millisecond tick counter.
+// console, the working directory, a millisecond tick counter and starting
+// outside programs.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +16,12 @@ class CFile {
   CFile& operator=(const CFile&) = delete;
   ~CFile() { Close(); }
 
-  // mode as for fopen ("rb", "wb", "r+b", "w"...). Returns success.
+  // mode as for fopen ("rb", "wb", "r+b", "w"...). Returns success. The
+  // file is not passed on to programs that SHELLEXEC starts.
   bool Open(const char* name, const char* mode);
-  void Close();
+  // False when buffered bytes could not be written or any earlier write of
+  // this file failed: the file on disk is incomplete.
+  bool Close();
   bool IsOpen() const { return handle_ != nullptr; }
   // Bytes read; 0 at the end of the file or on error.
   size_t Read(void* buffer, size_t count);
@@ -33,6 +37,7 @@ class CFile {
 
  private:
   std::FILE* handle_ = nullptr;
+  bool failed_ = false;
 };
 
 // Console: buffered standard output.
@@ -49,3 +54,12 @@ std::string PlatformJoinPath(const std::string& directory, const char* name);
 std::string PlatformWorkingDirectory();
 // Milliseconds from an arbitrary origin; wraps at 2^32.
 uint32_t PlatformTicks();
+
+// Starts a program and waits for it to end, at most waitMilliseconds; one
+// that runs longer goes on on its own. With parameters, program names the
+// program as it stands and parameters are its arguments, split at blanks;
+// without (null), program is a whole command line split at blanks, its first
+// word the program. A program without '/' is searched in PATH. No shell
+// sees the text. It inherits the standard streams, the environment and the
+// working directory. Returns false when the program could not be started.
+bool PlatformRunProgram(const char* program, const char* parameters, int waitMilliseconds);

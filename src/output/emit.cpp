@@ -232,10 +232,15 @@ void CloseAllFiles() {
   if (closing) return;
   closing = true;
   CloseOutput();
-  // The export file is closed here once EXPORT writes one.
+  // Every file is closed before a lost one is reported, so that the report
+  // cannot leave the others unclosed; the listing is closed by then and
+  // does not receive the message.
+  const char* lost = nullptr;
+  if (!CloseExportFile()) lost = ExportFileName;
   RawFile.Close();
-  ListingFile.Close();
-  // The breakpoint list is closed here once BPLIST writes one.
+  if (!ListingFile.Close() && !lost) lost = ListingFileName;
+  if (!CloseBreakpointList() && !lost) lost = BreakpointFileName;
+  if (lost) ReportError("Write error (disk full?)", lost, LEVEL_FATAL);
   closing = false;
 }
 

@@ -1,5 +1,6 @@
 // Output: the emitter through which every byte passes, the binary output
-// files (OUTPUT, --raw), and the listing file.
+// files (OUTPUT, --raw), the listing, and the text files about labels and
+// breakpoints.
 #pragma once
 
 #include <cstdint>
@@ -56,9 +57,21 @@ extern CFile ListingFile;
 void ListLine();
 void ListSkippedLine(const char* text);
 
-// ---- Symbol files (after pass 3) ---------------------------------------------------------
-void WriteLabelTable();   // --lstlab: appended to the listing
-void WriteSymbolFile();   // --sym
-void WriteLabelsList();   // LABELSLIST
+// ---- Symbol, export, label-list and breakpoint files --------------------------------
+// Text files, one line feed after each line. A file that cannot be created
+// is "Error opening file"; one that lost bytes (a full disk) is
+// "Write error (disk full?)" with its name; both end the run.
+void WriteLabelTable();   // --lstlab: appended to the listing after pass 3
+void WriteSymbolFile();   // --sym, after pass 3
+void WriteLabelsList();   // LABELSLIST, after pass 3
+// EXPORT without --exp: the export file is named after the source file,
+// in its folder, its name cut at the first '.'; the choice is warned of.
+void DeriveExportFileName(const char* sourceName);
+void WriteExport(const char* name, uint32_t value);  // EXPORT in pass 3
+void OpenBreakpointList();                           // BPLIST in pass 1
+void WriteBreakpoint(uint32_t address, char mode);   // SETBP in pass 2; mode r, w or x
+// Called by CloseAllFiles; false when the file did not receive every byte.
+bool CloseExportFile();
+bool CloseBreakpointList();
 // Upper-case hexadecimal without leading zeros, but at least four digits.
 void HexText(uint32_t value, char* out /* at least 9 bytes */);

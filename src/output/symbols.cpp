@@ -1,7 +1,10 @@
-// Text files about the labels, written after pass 3: the symbol file, the
-// label table appended to the listing, and the label list for emulators.
-// All walk the label table in entry order; none sorts.
+// Text files about the labels and breakpoints: the symbol file, the label
+// table appended to the listing, the label list for emulators, the export
+// file and the breakpoint list. The label files walk the label table in
+// entry order; none sorts.
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "driver/driver.h"
 #include "driver/platform.h"
@@ -14,9 +17,22 @@ void HexText(uint32_t value, char* out) { std::snprintf(out, 9, "%04lX", static_
 
 namespace {
 
+CFile ExportFile;
+CFile BreakpointFile;
+
 void OpenTextFile(CFile& file, const char* name) {
   if (IsSourceFile(name)) ReportError("Output file is a source file", name, LEVEL_FATAL);
   if (!file.Open(name, "w")) ReportError("Error opening file", name, LEVEL_FATAL);
+}
+
+void CloseTextFile(CFile& file, const char* name) {
+  if (!file.Close()) ReportError("Write error (disk full?)", name, LEVEL_FATAL);
+}
+
+// A label that was only looked up never got a value, and one removed by
+// UNDEFINE has lost its name: neither belongs in a label file.
+bool IsListedLabel(const CLabelEntry& entry) {
+  return entry.Placeholder != 0xFF && !entry.Name.empty();
 }
 
 }  // namespace
@@ -24,14 +40,15 @@ void OpenTextFile(CFile& file, const char* name) {
 void WriteSymbolFile() {
   CFile file;
   OpenTextFile(file, SymbolFileName);
-  char line[kMaxLabelLength * 4 + 64];
+  char line[32];
   for (int i = 1; i < LabelTable.Count(); ++i) {
     const CLabelEntry& entry = LabelTable.Entry(i);
-    if (entry.Name.empty() || !IsLetter(entry.Name[0])) continue;
+    if (!IsListedLabel(entry) || !IsLetter(entry.Name[0])) continue;
     std::snprintf(line, sizeof(line), ": equ 0x%08lX\n", static_cast<unsigned long>(entry.Value));
     file.WriteText(entry.Name.c_str());
     file.WriteText(line);
   }
+  CloseTextFile(file, SymbolFileName);
 }
 
 void WriteLabelTable() {
@@ -42,7 +59,7 @@ void WriteLabelTable() {
   char line[32];
   for (int i = 1; i < LabelTable.Count(); ++i) {
     const CLabelEntry& entry = LabelTable.Entry(i);
-    if (entry.Placeholder == 0xFF) continue;
+    if (!IsListedLabel(entry)) continue;
     HexText(entry.Value, hex);
     std::snprintf(line, sizeof(line), "0x%s %c ", hex, entry.Used <= 0 ? 'X' : ' ');
     ListingFile.WriteText(line);
@@ -58,10 +75,11 @@ void WriteLabelsList() {
   char line[32];
   for (int i = 1; i < LabelTable.Count(); ++i) {
     const CLabelEntry& entry = LabelTable.Entry(i);
-    if (entry.Placeholder == 0xFF) continue;
+    if (!IsListedLabel(entry)) continue;
     const int32_t value = static_cast<int32_t>(entry.Value);
     if (value >= 0 && value < 0x4000) continue;
-    // The page of addresses from 0xC000 up is not recorded with the label.
+    // The pages are those of the 128K layout whatever the device; the page
+    // that held a label from 0xC000 up is not recorded with it.
     int page = 0;
     uint32_t address = entry.Value - 0xC000u;
     if (value >= 0x4000 && value < 0x8000) {
@@ -77,4 +95,40 @@ void WriteLabelsList() {
     file.WriteText(entry.Name.c_str());
     file.WriteText("\n");
   }
+  CloseTextFile(file, LabelsListFileName);
 }
+
+void DeriveExportFileName(const char* sourceName) {
+  // Only the file's own name is cut, so "./game.asm" and "src.v2/game.asm"
+  // keep their folders.
+  const char* slash = std::strrchr(sourceName, '/');
+  const char* own = slash ? slash + 1 : sourceName;
+  const char* dot = std::strchr(own, '.');
+  const size_t keep = dot ? static_cast<size_t>(dot - sourceName) : std::strlen(sourceName);
+  std::string name(sourceName, keep);
+  name += ".exp";
+  CopyText(ExportFileName, sizeof(ExportFileName), name.c_str());
+  ReportWarning("[EXPORT] Filename for exportfile was not indicated. Output will be in", ExportFileName,
+                LEVEL_ANY);
+}
+
+void WriteExport(const char* name, uint32_t value) {
+  if (!ExportFile.IsOpen()) OpenTextFile(ExportFile, ExportFileName);
+  char line[32];
+  std::snprintf(line, sizeof(line), ": EQU 0x%08lX\n", static_cast<unsigned long>(value));
+  ExportFile.WriteText(name);
+  ExportFile.WriteText(line);
+}
+
+void OpenBreakpointList() { OpenTextFile(BreakpointFile, BreakpointFileName); }
+
+void WriteBreakpoint(uint32_t address, char mode) {
+  if (!BreakpointFile.IsOpen()) return;
+  char line[16];
+  std::snprintf(line, sizeof(line), "%c0=0x%04lX\n", mode, static_cast<unsigned long>(address & 0xFFFF));
+  BreakpointFile.WriteText(line);
+}
+
+bool CloseExportFile() { return ExportFile.Close(); }
+
+bool CloseBreakpointList() { return BreakpointFile.Close(); }

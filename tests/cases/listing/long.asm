@@ -1,0 +1,1 @@
+; Replaced by long.gen.

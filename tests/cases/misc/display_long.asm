@@ -1,0 +1,1 @@
+; Replaced by display_long.gen.

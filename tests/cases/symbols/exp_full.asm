@@ -1,0 +1,3 @@
+; An export file that loses its bytes (a full disk) ends the run with an error when it is closed.
+main	nop
+	export main

@@ -1,0 +1,3 @@
+second	db 2
+	export second
+	export first

@@ -1,0 +1,2 @@
+; A symbol file that cannot be created ends the run after pass 3, without the summary.
+main	nop

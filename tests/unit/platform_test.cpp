@@ -1,0 +1,118 @@
+// Starting outside programs: how the program and its parameters reach the
+// new process, the bounded wait, no zombie left, and no file of ours passed on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "driver/platform.h"
+
+namespace {
+
+class RunProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brimvex-run.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    // Writes its arguments after the first, each in brackets, to the file
+    // named by the first; the file appears whole or not at all.
+    Write(dir + "/args.sh", "out=$1; shift; printf '[%s]' \"$@\" >\"$out.part\"; mv \"$out.part\" \"$out\"\n");
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+  }
+  // The file's text once it exists; programs are not ours to wait for.
+  static std::string WaitForFile(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+      std::ifstream file(path);
+      if (file) {
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "(not written)";
+  }
+  static long Milliseconds(std::chrono::steady_clock::time_point start) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count());
+  }
+
+  std::string dir;
+};
+
+TEST_F(RunProgramTest, ParametersAreTheArgumentsSplitAtBlanks) {
+  const std::string out = dir + "/out";
+  ASSERT_TRUE(PlatformRunProgram("/bin/sh", (dir + "/args.sh " + out + "  one\ttwo   $HOME;* ").c_str(), 5000));
+  EXPECT_EQ(WaitForFile(out), "[one][two][$HOME;*]");
+}
+
+TEST_F(RunProgramTest, WithoutParametersTheFirstWordIsTheProgram) {
+  const std::string out = dir + "/out";
+  ASSERT_TRUE(PlatformRunProgram(("  sh " + dir + "/args.sh " + out + " a  b").c_str(), nullptr, 5000));
+  EXPECT_EQ(WaitForFile(out), "[a][b]");
+}
+
+TEST_F(RunProgramTest, ProgramGivenWithParametersIsTakenWhole) {
+  const std::string program = dir + "/my tool";
+  Write(program, "#!/bin/sh\nexec /bin/sh \"$(dirname \"$0\")/args.sh\" \"$@\"\n");
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  const std::string out = dir + "/out";
+  ASSERT_TRUE(PlatformRunProgram(program.c_str(), (out + " x").c_str(), 5000));
+  EXPECT_EQ(WaitForFile(out), "[x]");
+}
+
+TEST_F(RunProgramTest, ProgramsThatCannotStartFail) {
+  for (const char* command : {"brimvex-no-such-program", "/nonexistent/tool", "/", "", "  \t "})
+    EXPECT_FALSE(PlatformRunProgram(command, nullptr, 500)) << '"' << command << '"';
+  EXPECT_FALSE(PlatformRunProgram("brimvex-no-such-program", "-x", 500));
+  EXPECT_FALSE(PlatformRunProgram("", "-x", 500));
+  const std::string plain = dir + "/args.sh";  // not executable
+  EXPECT_FALSE(PlatformRunProgram(plain.c_str(), "x", 500));
+}
+
+TEST_F(RunProgramTest, WaitEndsWithTheProgramOrAtTheLimitAndLeavesNoChild) {
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PlatformRunProgram("true", nullptr, 4000));
+  EXPECT_LT(Milliseconds(start), 3000) << "a program that ended is not waited for further";
+
+  start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PlatformRunProgram("sleep", "2", 500));
+  const long waited = Milliseconds(start);
+  EXPECT_GE(waited, 450);
+  EXPECT_LT(waited, 1500) << "a long program does not hold up the caller";
+
+  // Neither the running program nor anything that started it is a child
+  // of ours: nothing can be left as a zombie.
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(RunProgramTest, OpenFilesAreNotPassedOn) {
+  CFile listing;
+  const std::string name = dir + "/open-listing.lst";
+  ASSERT_TRUE(listing.Open(name.c_str(), "w"));
+  const std::string script = dir + "/fds.sh";
+  Write(script, "ls -l /proc/$$/fd >\"$1.part\" 2>&1; mv \"$1.part\" \"$1\"\n");
+  const std::string out = dir + "/fds";
+  ASSERT_TRUE(PlatformRunProgram("/bin/sh", (script + " " + out).c_str(), 5000));
+  const std::string descriptors = WaitForFile(out);
+  EXPECT_EQ(descriptors.find("open-listing.lst"), std::string::npos) << descriptors;
+  EXPECT_TRUE(listing.Close());
+}
+
+}  // namespace
