@@ -1,7 +1,7 @@
 ; Directives whose handlers are not written yet are refused loudly, in pass 3, with their name.
 ; (Move a line out of here when its directive gets built.)
 	display 1
-	.DEVICE zxspectrum48
+; (DEVICE is built: tests/cases/device)
 	shellexec "x" : db 1
 	dup 2
 	db 2
