@@ -169,8 +169,10 @@ bool trdimage_create(const char* fileName) {
   std::vector<uint8_t> block(kBlockSize, 0);
   uint8_t information[kTrdSectorSize];
   FillInformationSector(information);
-  bool written = file.Write(block.data(), 2048) && file.Write(information, sizeof(information)) &&
-                 file.Write(block.data(), 768);
+  // The catalogue (two blocks), the information sector, the rest of track 0
+  // and then every other track, all zero.
+  bool written = file.Write(block.data(), kBlockSize) && file.Write(block.data(), kBlockSize) &&
+                 file.Write(information, sizeof(information)) && file.Write(block.data(), 768);
   for (int i = 0; written && i < 637; ++i) written = file.Write(block.data(), kBlockSize);
   if (!written || !file.Flush()) {
     ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
