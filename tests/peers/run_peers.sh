@@ -51,7 +51,7 @@ for check in "$cases_dir"/*.sh; do
   if [ -n "$filter" ] && [[ "$name" != *"$filter"* ]]; then continue; fi
   work="$scratch/$name"
   mkdir -p "$work"
-  cp -R "$cases_dir/." "$work/"
+  cp -RL "$cases_dir/." "$work/"
   (cd "$work" && timeout 60 bash "$name.sh" </dev/null >"$name.actual" 2>&1)
   if [ -f "$cases_dir/$name.expect" ] && diff -u "$cases_dir/$name.expect" "$work/$name.actual" >"$work/$name.diff"; then
     passed=$((passed + 1))

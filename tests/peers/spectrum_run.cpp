@@ -8,7 +8,8 @@
 //   spectrum_run tape FILE 48|128 [run STEPS] [dump ADDRESS LENGTH]...
 //
 // Prints what it loaded, every block the LD-BYTES trap loads, where the run
-// ended, and the dumped memory (through the paging at the end of the run).
+// ended, what the program printed, and the dumped memory (through the
+// paging at the end of the run).
 #include <libspectrum.h>
 #include <z80ex/z80ex.h>
 
@@ -27,6 +28,8 @@ struct Machine {
   bool pagingLocked = false;
   std::vector<std::vector<uint8_t>> blocks;  // tape data blocks, flag and checksum included
   size_t nextBlock = 0;
+  std::string printed;            // text sent to PRINT-A, control codes left out
+  int controlArguments = 0;
 
   Machine() {
     for (auto& bank : banks) bank.assign(0x4000, 0);
@@ -106,11 +109,28 @@ void LoadBytes(Z80EX_CONTEXT* cpu, Machine& machine) {
   Return(cpu, machine);
 }
 
+void RunSteps(Z80EX_CONTEXT* cpu, Machine& machine, long steps);
+
 // Runs until the program halts, jumps into the ROM, or the steps run out.
 void Run(Z80EX_CONTEXT* cpu, Machine& machine, long steps) {
+  RunSteps(cpu, machine, steps);
+  if (!machine.printed.empty()) std::printf("printed:\n%s", machine.printed.c_str());
+  machine.printed.clear();
+}
+
+void RunSteps(Z80EX_CONTEXT* cpu, Machine& machine, long steps) {
   for (long i = 0; i < steps; ++i) {
     const uint16_t pc = z80ex_get_reg(cpu, regPC);
-    if (pc == 0x0D6B) {  // CLS
+    if (pc == 0x0D6B || pc == 0x1601) {  // CLS, CHAN-OPEN
+      Return(cpu, machine);
+      continue;
+    }
+    if (pc == 0x0010) {
+      const uint8_t c = static_cast<uint8_t>(z80ex_get_reg(cpu, regAF) >> 8);
+      if (machine.controlArguments) --machine.controlArguments;
+      else if (c >= 16 && c <= 21) machine.controlArguments = 1;  // INK, PAPER, FLASH... and their colour
+      else if (c == 13) machine.printed += '\n';
+      else if (c >= 32 && c < 128) machine.printed += static_cast<char>(c);
       Return(cpu, machine);
       continue;
     }
