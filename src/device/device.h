@@ -85,9 +85,6 @@ uint8_t MemGetByte(uint32_t address);
 // Writes memory from start through the current mapping. A length that runs
 // past 0xFFFF, or is 0 or negative, means up to the end of memory.
 bool SaveRAM(CFile& file, int64_t start, int64_t length);
-// Copies count bytes of memory from address (through the current mapping)
-// into out; false when the range leaves the address space.
-bool ReadMemory(uint32_t address, uint8_t* out, size_t count);
 void ReleaseDevices();
 
 // ---- Directives -------------------------------------------------------------------

@@ -299,21 +299,6 @@ uint8_t MemGetByte(uint32_t address) {
   return slot->MappedPage->RAM[address - slot->Address];
 }
 
-bool ReadMemory(uint32_t address, uint8_t* out, size_t count) {
-  while (count) {
-    const CDeviceSlot* slot = SlotOf(address);
-    if (!slot || !slot->MappedPage) return false;
-    const uint32_t offset = address - slot->Address;
-    size_t piece = slot->Size - offset;
-    if (piece > count) piece = count;
-    std::memcpy(out, slot->MappedPage->RAM + offset, piece);
-    out += piece;
-    count -= piece;
-    address += static_cast<uint32_t>(piece);
-  }
-  return true;
-}
-
 bool SaveRAM(CFile& file, int64_t start, int64_t length) {
   if (!DeviceID || !Device) return false;
   if (start + length > 0xFFFF || length <= 0) length = 0x10000 - start;
