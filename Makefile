@@ -1,6 +1,6 @@
 # Thin wrapper around CMake and CTest.
 #   make build   configure and build in build/
-#   make demo    build, assemble examples/hello.asm, show the bytes written
+#   make demo    build, assemble the 48K and 128K examples to tapes and snapshots
 #   make test    install what the tests need (only when missing), then run the
 #                suite in build/ and again with sanitizers in build-asan/
 
@@ -10,7 +10,9 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 BUILD_PACKAGES := cmake g++ make googletest libgtest-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80
+# The machine files are read back by fuse-emulator-utils and by a harness
+# built on libspectrum and the z80ex Z80 core.
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev
 
 # Installs the listed Debian packages that are not installed yet; apt-get
 # update runs once, and only when something is missing.
@@ -40,12 +42,14 @@ build: deps-build
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 demo: build
+	@for example in hello48 pages128; do \
+	  echo; \
+	  echo "== (cd $(BUILD_DIR) && ./brimvex ../examples/$$example.asm)"; \
+	  (cd $(BUILD_DIR) && ./brimvex ../examples/$$example.asm) || exit 1; \
+	done
 	@echo
-	@echo "== brimvex --raw=$(BUILD_DIR)/hello.bin examples/hello.asm"
-	@./$(BUILD_DIR)/brimvex --raw=$(BUILD_DIR)/hello.bin examples/hello.asm
-	@echo
-	@echo "== bytes written to $(BUILD_DIR)/hello.bin (address 0x8000 onwards)"
-	@od -Ax -tx1 -v $(BUILD_DIR)/hello.bin
+	@echo "== written, ready for an emulator (tape: LOAD \"\"; snapshot: open it)"
+	@cd $(BUILD_DIR) && ls -l hello48.tap hello48.sna pages128.tap pages128.sna
 
 # Both suites run even when the first fails; the target fails if either did.
 test: deps-test

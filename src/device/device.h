@@ -1,22 +1,103 @@
-// Device emulation: the emulated memory of a ZX Spectrum model.
+// Device emulation: the emulated memory of a ZX Spectrum model (slots of the
+// Z80 address space, RAM pages, and the page mapped into each slot), and the
+// inclusion of binary files into the assembly.
 //
-// Until device emulation is built, no device is ever active: DeviceID stays
-// null, so the emitter and the evaluator take their plain paths.
+// Outside device emulation mode DeviceID is null and the emitter and the
+// evaluator take their plain paths.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+class CFile;
+
+constexpr int kMaxSlots = 256;
+constexpr int kMaxPages = 256;
+constexpr uint32_t kDevicePageSize = 0x4000;
+
+// The initial memory of the models, kept here so that the file writers can
+// tell untouched memory from the program's.
+constexpr uint32_t kSystemVariablesAddress = 0x5C00;
+constexpr size_t kSystemVariables48Size = 257;
+constexpr size_t kSystemVariables128Size = 291;
+constexpr uint32_t kTopBlock48Address = 0xFF2D;
+constexpr size_t kTopBlock48Size = 211;
+extern const uint8_t kSystemVariables48[kSystemVariables48Size];
+extern const uint8_t kSystemVariables128[kSystemVariables128Size];
+extern const uint8_t kTopBlock48[kTopBlock48Size];
 
 struct CDevicePage {
   uint32_t Size = 0;
   int Number = 0;
-  uint8_t* RAM = nullptr;
+  uint8_t* RAM = nullptr;  // owned by the device that created the page
 };
 
-extern const char* DeviceID;       // null outside device emulation mode
-extern CDevicePage* Page;          // the page holding the storage address
-extern uint8_t* MemoryPointer;     // where the emitter stores the next byte
+struct CDeviceSlot {
+  uint32_t Address = 0;    // first address of its window
+  uint32_t Size = 0;
+  CDevicePage* MappedPage = nullptr;
+  int Number = 0;
+};
 
-// Recomputes Page and MemoryPointer from the storage address.
+class CDevice {
+ public:
+  // Links previous->Next to the new device when previous is given.
+  CDevice(const char* name, CDevice* previous);
+  CDevice(const CDevice&) = delete;
+  CDevice& operator=(const CDevice&) = delete;
+  ~CDevice();
+
+  void AddSlot(uint32_t address, uint32_t size);
+  void AddPage(uint32_t size);
+  // A missing slot or page reports "Wrong slot number" / "Wrong page number"
+  // and gives number 0; callers check the range first.
+  CDeviceSlot* GetSlot(unsigned number);
+  CDevicePage* GetPage(unsigned number);
+
+  char* ID = nullptr;       // the model name in upper case
+  CDevice* Next = nullptr;
+  int CurrentSlot = 0;      // the slot selected last by SLOT
+  unsigned SlotsCount = 0;
+  unsigned PagesCount = 0;
+  CDeviceSlot* Slots[kMaxSlots] = {};
+  CDevicePage* Pages[kMaxPages] = {};
+};
+
+// ---- Device state (kept across passes) ----------------------------------------
+extern CDevice* Devices;          // every device of the run, in order of creation
+extern const char* DeviceID;      // ID of the current device; null outside emulation mode
+extern CDevice* Device;           // the current device; kept by DEVICE NONE
+extern CDeviceSlot* Slot;         // the slot PAGE and ORG map pages into
+extern CDevicePage* Page;         // the page holding the storage address ($$)
+extern uint8_t* MemoryPointer;    // where the emitter stores the next byte
+// The pass in which CheckPage last placed MemoryPointer. The address counters
+// restart every pass, so the emitter asks for a fresh position before it
+// stores the first byte of a pass.
+extern int CheckedPass;
+
+// Selects or creates a device by name; NONE leaves emulation mode. Returns success.
+bool SetDevice(const char* name);
+// Recomputes Page and MemoryPointer from the storage address (RealAddress
+// under DISP, CurrentAddress otherwise).
 void CheckPage();
+// A byte of emulated memory through the current mapping; 0 outside pass 3.
 uint8_t MemGetByte(uint32_t address);
+// Writes memory from start through the current mapping. A length that runs
+// past 0xFFFF, or is 0 or negative, means up to the end of memory.
+bool SaveRAM(CFile& file, int64_t start, int64_t length);
 void ReleaseDevices();
+
+// ---- Directives -------------------------------------------------------------------
+void DeviceDirective();
+void PageDirective();
+void SlotDirective();
+// ORG's page operand: maps page number into the current slot; reports the
+// range message and returns false when there is no such page.
+bool MapPageForOrg(uint32_t number);
+
+// ---- Binary inclusion ---------------------------------------------------------------
+// offset <= 0: from the start; length <= 0: up to the end of the file.
+void IncludeBinary(const char* fileName, int64_t offset, int64_t length);
+void IncbinDirective();   // INCBIN, BINARY, INSERT
+void InchobDirective();
+void InctrdDirective();

@@ -3,9 +3,11 @@
 // are refused loudly instead of being taken for labels or instructions.
 #include <cstring>
 
+#include "device/device.h"
 #include "directives/directives.h"
 #include "driver/driver.h"
 #include "expr/expr.h"
+#include "formats/formats.h"
 #include "source/source.h"
 #include "tables/tables.h"
 
@@ -39,17 +41,17 @@ constexpr CDirectiveName kDirectives[] = {
     {"display", DisplayDirective},
     {"end", EndDirective},
     {"include", IncludeDirective},
-    {"incbin", UnsupportedDirective},
-    {"binary", UnsupportedDirective},
-    {"inchob", UnsupportedDirective},
-    {"inctrd", UnsupportedDirective},
-    {"insert", UnsupportedDirective},
-    {"savesna", UnsupportedDirective},
-    {"savetap", UnsupportedDirective},
-    {"savehob", UnsupportedDirective},
-    {"savebin", UnsupportedDirective},
-    {"emptytrd", UnsupportedDirective},
-    {"savetrd", UnsupportedDirective},
+    {"incbin", IncbinDirective},
+    {"binary", IncbinDirective},
+    {"inchob", InchobDirective},
+    {"inctrd", InctrdDirective},
+    {"insert", IncbinDirective},
+    {"savesna", SavesnaDirective},
+    {"savetap", SavetapDirective},
+    {"savehob", SavehobDirective},
+    {"savebin", SavebinDirective},
+    {"emptytrd", EmptytrdDirective},
+    {"savetrd", SavetrdDirective},
     {"shellexec", ShellExecDirective},
     {"if", UnsupportedDirective},
     {"ifn", UnsupportedDirective},
@@ -85,8 +87,8 @@ constexpr CDirectiveName kDirectives[] = {
     {"ent", EntDirective},
     {"unphase", EntDirective},
     {"dephase", EntDirective},
-    {"page", UnsupportedDirective},
-    {"slot", UnsupportedDirective},
+    {"page", PageDirective},
+    {"slot", SlotDirective},
     {"encoding", EncodingDirective},
     {"labelslist", LabelsListDirective},
     {"bplist", BreakpointListDirective},
@@ -97,7 +99,7 @@ constexpr CDirectiveName kDirectives[] = {
     {"edup", UnsupportedDirective},
     {"endr", UnsupportedDirective},
     {"ends", UnsupportedDirective},
-    {"device", UnsupportedDirective},
+    {"device", DeviceDirective},
 };
 static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 80);
 

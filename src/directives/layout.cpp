@@ -60,8 +60,11 @@ void OrgDirective() {
       ReportError("[ORG] Syntax error", ParsePointer, LEVEL_PASS3_ONCE);
       return;
     }
-    // The range check against the device's pages and the mapping of the page
-    // into the current slot belong here, once the device model exists.
+    // The page goes into the current slot, not into the slot that holds the
+    // new address. A refused page leaves the mapping as it was; the storage
+    // position still follows the new address, so that the bytes that come
+    // next land where the address says.
+    MapPageForOrg(page);
   }
   CheckPage();
 }

@@ -51,6 +51,8 @@ void RecordLineByte(int value) {
 // in which case the addresses have already moved on to the next page.
 bool StoreInDevice(uint8_t value, bool keepMemory) {
   if (CurrentAddress > 0xFFFF) RamLimitExceeded();
+  // The position left by the previous pass belongs to that pass's addresses.
+  if (CheckedPass != PassNumber) CheckPage();
   if (Page && Page->RAM && MemoryPointer && MemoryPointer >= Page->RAM &&
       MemoryPointer < Page->RAM + Page->Size) {
     if (!keepMemory) *MemoryPointer = value;

@@ -113,7 +113,7 @@ TEST_F(DirectiveTableTest, DirectivesNotBuiltYetAreRefusedInPassThree) {
   CurrentLine = 10;
   const uint32_t errors = ErrorCount;
   testing::internal::CaptureStdout();
-  for (const char* statement : {"endif 1,2", ".IFDEF x", "  savesna \"a.sna\""}) {
+  for (const char* statement : {"endif 1,2", ".IFDEF x", "  dup 1"}) {
     char text[64];
     std::snprintf(text, sizeof(text), "%s", statement);
     InstructionStart = text;
@@ -132,7 +132,7 @@ TEST_F(DirectiveTableTest, DirectivesNotBuiltYetAreRefusedInPassThree) {
   EXPECT_EQ(ErrorCount, errors + 3);
   EXPECT_NE(console.find("error: Directive not supported yet: endif\n"), std::string::npos);
   EXPECT_NE(console.find("error: Directive not supported yet: .IFDEF\n"), std::string::npos);
-  EXPECT_NE(console.find("error: Directive not supported yet: savesna\n"), std::string::npos);
+  EXPECT_NE(console.find("error: Directive not supported yet: dup\n"), std::string::npos);
   PassNumber = 1;
 }
 

@@ -1,0 +1,128 @@
+// SAVESNA: the emulated memory as an SNA snapshot. ZXSPECTRUM48 is written
+// in the 48K form, every other model in the 128K form. The registers are
+// fixed so that the snapshot resumes in a plausible ROM state.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device/device.h"
+#include "directives/directives.h"
+#include "driver/driver.h"
+#include "driver/platform.h"
+#include "expr/expr.h"
+#include "formats/formats.h"
+#include "source/source.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = 27;
+constexpr unsigned kSnapshotPages = 8;  // the 128K form holds pages 0 to 7
+
+void PutWord(uint8_t* at, uint16_t value) {
+  at[0] = static_cast<uint8_t>(value & 0xFF);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void AppendPage(std::vector<uint8_t>& file, const CDevicePage* page) {
+  file.insert(file.end(), page->RAM, page->RAM + page->Size);
+}
+
+unsigned Slot3PageNumber() { return static_cast<unsigned>(Device->Slots[3]->MappedPage->Number); }
+
+}  // namespace
+
+bool SaveSNA(const char* fileName, uint16_t start) {
+  CFile file;
+  CreateMachineFile(file, fileName);
+
+  uint8_t header[kHeaderSize] = {};
+  PutWord(header + 1, 0x2758);   // HL'
+  PutWord(header + 15, 0x5C3A);  // IY
+  const bool form48 = std::strcmp(DeviceID, "ZXSPECTRUM48") == 0;
+  if (form48) {
+    header[0] = 0x3F;              // I
+    PutWord(header + 3, 0x369B);   // DE'
+    PutWord(header + 7, 0x0044);   // AF'
+    PutWord(header + 9, 0x2D2B);   // HL
+    PutWord(header + 11, 0x5CDC);  // DE
+    PutWord(header + 13, 0x8000);  // BC
+    PutWord(header + 17, 0xFF3C);  // IX
+    PutWord(header + 21, 0x0054);  // AF, F first
+    // The 48K form takes the program counter from the stack. While the
+    // machine stack of the initial memory is intact, the start address
+    // replaces the return address in it that the ROM will come back to;
+    // otherwise it must go at the bottom of the screen memory.
+    CDevicePage* top = Device->Pages[3];
+    CDevicePage* screen = Device->Pages[1];
+    const uint32_t stackOffset = kTopBlock48Address - 0xC000;
+    if (std::memcmp(top->RAM + stackOffset, kTopBlock48, 4) == 0) {
+      PutWord(header + 23, 0xFF2D);
+      PutWord(top->RAM + stackOffset + 0x10, start);
+    } else {
+      ReportWarning("[SAVESNA] RAM <0x4000-0x4001> will be overriden due to 48k snapshot imperfect format.",
+                    nullptr, LEVEL_PASS3);
+      PutWord(header + 23, 0x4000);
+      PutWord(screen->RAM, start);
+    }
+  } else {
+    PutWord(header + 23, 0x6000);
+  }
+  header[25] = 1;  // interrupt mode
+  header[26] = 7;  // border
+
+  std::vector<uint8_t> data(header, header + kHeaderSize);
+  if (form48) {
+    for (unsigned number = 1; number <= 3; ++number) AppendPage(data, Device->Pages[number]);
+  } else {
+    const unsigned mapped = Slot3PageNumber();
+    AppendPage(data, Device->Pages[5]);
+    AppendPage(data, Device->Pages[2]);
+    AppendPage(data, Device->Pages[mapped]);
+    const uint8_t paging[4] = {static_cast<uint8_t>(start & 0xFF), static_cast<uint8_t>(start >> 8),
+                               static_cast<uint8_t>((mapped + 0x10) & 0xFF), 0};
+    data.insert(data.end(), paging, paging + sizeof(paging));
+    for (unsigned number = 0; number < kSnapshotPages && number < Device->PagesCount; ++number)
+      if (number != 2 && number != 5 && number != mapped) AppendPage(data, Device->Pages[number]);
+  }
+  if (!file.Write(data.data(), data.size()) || !file.Flush()) {
+    ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
+    return false;
+  }
+  file.Close();
+  return true;
+}
+
+void SavesnaDirective() {
+  const bool due = PassNumber == 3 && DeviceID;
+  if (PassNumber == 3 && !DeviceID)
+    ReportError("SAVESNA only allowed in real device emulation mode (See DEVICE)", nullptr, LEVEL_PASS2);
+  const std::string name = ScanFileName(ParsePointer, false);
+  uint32_t start;
+  if (!TakeComma(ParsePointer)) {
+    if (StartAddress < 0) {
+      ReportError("[SAVESNA] Syntax error. No parameters", InstructionStart, LEVEL_PASS3);
+      return;
+    }
+    start = static_cast<uint32_t>(StartAddress);
+  } else {
+    SkipSpace(ParsePointer);
+    if (*ParsePointer == ',' || *ParsePointer == 0) {
+      ReportError("[SAVESNA] Syntax error. No parameters", nullptr, LEVEL_PASS3);
+      return;
+    }
+    if (!EvaluateExpression(ParsePointer, start)) {
+      ReportError("[SAVESNA] Syntax error", nullptr, LEVEL_PASS3);
+      return;
+    }
+  }
+  if (!due) return;
+  // The paging byte of the snapshot has room for banks 0 to 7 only; a
+  // higher page in slot 3 would load as another bank.
+  if (std::strcmp(DeviceID, "ZXSPECTRUM48") != 0 && Slot3PageNumber() >= kSnapshotPages) {
+    ReportError("[SAVESNA] Page in slot 3 must be in range 0..7 for a snapshot", nullptr,
+                LEVEL_PASS3_ONCE);
+    return;
+  }
+  if (!SaveSNA(name.c_str(), static_cast<uint16_t>(start & 0xFFFF)))
+    ReportError("[SAVESNA] Error writing file (Disk full?)", InstructionStart, LEVEL_PASS3_ONCE);
+}

@@ -1,0 +1,2 @@
+; A Hobeta file that is not there.
+	inchob "nope.$C"

@@ -1,0 +1,2 @@
+; A file too short for a Hobeta header.
+	inchob "short.hob"

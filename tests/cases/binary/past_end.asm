@@ -1,0 +1,2 @@
+; Fewer bytes than the length asks for.
+	incbin "a.bin",8,3

@@ -1,0 +1,2 @@
+; An offset past the end of the file in the image.
+	inctrd "t.trd","PROG.C",8

@@ -1,0 +1,2 @@
+; A TRD image that is not there.
+	inctrd "nope.trd","A.C"

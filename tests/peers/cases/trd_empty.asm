@@ -1,0 +1,1 @@
+	emptytrd "e.trd"

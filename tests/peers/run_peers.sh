@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Read-backs of the machine files by tools no one here wrote.
+#
+#   run_peers.sh ASSEMBLER HARNESS CASES_DIR [FILTER]
+#
+# Every CASES_DIR/NAME.sh is one check. It runs with bash in a fresh scratch
+# copy of CASES_DIR, with BRIMVEX (the assembler) and SPECTRUM_RUN (the
+# libspectrum/z80ex harness beside this script) set; it assembles its
+# sources and reads the results back with fuse-emulator-utils (tzxlist,
+# listbasic, snapdump, scl2trd), the harness and od; the function assemble
+# runs the assembler with --nologo and drops the time from the summary. Its standard output and
+# standard error are compared with NAME.expect.
+set -u
+export LC_ALL=C
+
+if [ $# -lt 3 ]; then
+  echo "usage: $0 ASSEMBLER HARNESS CASES_DIR [FILTER]" >&2
+  exit 2
+fi
+BRIMVEX=$(realpath "$1")
+SPECTRUM_RUN=$(realpath "$2")
+cases_dir=$(realpath "$3")
+filter=${4:-}
+export BRIMVEX SPECTRUM_RUN
+
+# Assembles quietly: the pass lines and messages, the summary without its time.
+assemble() {
+  "$BRIMVEX" --nologo "$@" 2>&1 | sed -E 's/, work time: [0-9.]+ seconds//'
+  return "${PIPESTATUS[0]}"
+}
+export -f assemble
+
+missing=""
+for tool in tzxlist listbasic snapdump scl2trd od cmp; do
+  command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+done
+[ -x "$SPECTRUM_RUN" ] || missing="$missing spectrum_run"
+if [ -n "$missing" ]; then
+  echo "missing:$missing (the test command installs fuse-emulator-utils, libspectrum-dev and libz80ex-dev)"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/brimvex-peers.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+passed=0
+failed=0
+for check in "$cases_dir"/*.sh; do
+  name=$(basename "$check" .sh)
+  if [ -n "$filter" ] && [[ "$name" != *"$filter"* ]]; then continue; fi
+  work="$scratch/$name"
+  mkdir -p "$work"
+  cp -RL "$cases_dir/." "$work/"
+  (cd "$work" && timeout 60 bash "$name.sh" </dev/null >"$name.actual" 2>&1)
+  if [ -f "$cases_dir/$name.expect" ] && diff -u "$cases_dir/$name.expect" "$work/$name.actual" >"$work/$name.diff"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name"
+    if [ -f "$cases_dir/$name.expect" ]; then sed 's/^/    /' "$work/$name.diff"
+    else echo "    missing $name.expect; the output was:"; sed 's/^/    /' "$work/$name.actual"; fi
+  fi
+done
+echo "$passed passed, $failed failed"
+[ $((passed + failed)) -gt 0 ] && [ $failed -eq 0 ]
