@@ -10,7 +10,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 BUILD_PACKAGES := cmake g++ make googletest libgtest-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 python3 pasmo sdcc z80asm
 
 # Installs the listed Debian packages that are not installed yet; apt-get
 # update runs once, and only when something is missing.

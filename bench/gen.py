@@ -317,7 +317,10 @@ LOCAL_NAMES = ("loop", "next", "skip", "again", "outer", "inner")
 COMMENTS = ("next row", "save pointer", "restore state", "one more time",
             "clip to screen", "attribute byte", "advance the pointer",
             "count down", "skip if zero", "border colour", "frame counter",
-            "carry into high byte", "wait for the beam", "table entry")
+            "carry into high byte", "wait for the beam", "table entry",
+            "x is in the low byte", "keep the flags for the caller",
+            "HL points at the next screen line", "no carry: still inside",
+            "de = destination in the buffer", "one frame of animation")
 
 
 class Header:
@@ -567,7 +570,8 @@ class Generator:
             elif f == "len":
                 args[f] = N(self.rng.randint(1, 600))
             elif f == "ofs":
-                args[f] = self.disp_expr()
+                # the body writes (ix+ofs): no negative literal here
+                args[f] = S(self.rng.choice(self.header.offsets)[0])
             elif f == "n":
                 args[f] = self.byte_expr(1, 255)[0]
             else:
@@ -712,7 +716,7 @@ class Generator:
         self.count += lines
 
     def maybe_comment(self, ln):
-        if self.rng.random() < 0.18:
+        if self.rng.random() < 0.35:
             ln["cmt"] = self.rng.choice(COMMENTS)
         return ln
 
@@ -783,7 +787,22 @@ class Generator:
         number = 0
         while n_lines < length:
             c = rng.random()
-            if c < 0.12:
+            if numbered and rng.random() < 0.3:
+                c = c * 0.12            # a numbered loop or skip
+            if c < 0.04:
+                # a short loop or skip by the current address ($-relative)
+                body, size = self.body_block(unit, 4)
+                if rng.random() < 0.5:
+                    sub.append(ins("ld", r("b"), imm(self.byte_expr(1, 255)[0])))
+                    sub.extend(body)
+                    sub.append(ins("djnz", tgt(("e", OP("-", ("pc",), N(size))))))
+                    n_lines += len(body) + 2
+                else:
+                    sub.append(ins("jr", r(rng.choice(("z", "nz", "c", "nc"))),
+                                   tgt(("e", OP("+", ("pc",), N(size + 2))))))
+                    sub.extend(body)
+                    n_lines += len(body) + 1
+            elif c < 0.06:
                 # numbered loop: ld b,n / N: body / djnz NB
                 number = number % 3 + 1
                 uid = self.next_uid()
@@ -794,7 +813,7 @@ class Generator:
                 sub.extend(body)
                 sub.append(ins("djnz", tgt(("nb", number, uid))))
                 n_lines += len(body) + 2
-            elif c < 0.24:
+            elif c < 0.12:
                 # numbered skip: test / jr cc,NF / body / N:
                 number = number % 3 + 1
                 uid = self.next_uid()

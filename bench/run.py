@@ -15,7 +15,8 @@ largest of their peaks.
 
 Peers: GNU as + ld (binutils-z80), sdasz80 + sdldz80 (sdcc; the Intel HEX
 result is turned into a raw binary by this script, untimed), pasmo, z80asm.
-Missing peers are installed from Debian unless --no-install or --smoke.
+Missing peers (and GNU time, for the peak RSS) are installed from Debian
+unless --no-install or --smoke.
 z80asm is quadratic in the number of labels and is skipped above
 --z80asm-max lines.  pasmo keeps one 64 KB image, so its output of the whole
 program holds the common unit and the last bank only; each bank is then
@@ -53,8 +54,10 @@ def have(cmd):
 
 
 def install_missing(tools, allowed):
+    global GNU_TIME
     missing = sorted({PEERS[t][1] for t in tools
-                      if t in PEERS and not all(have(c) for c in PEERS[t][0])})
+                      if t in PEERS and not all(have(c) for c in PEERS[t][0])}
+                     | (set() if GNU_TIME else {"time"}))
     if not missing or not allowed:
         return
     print("Installing:", " ".join(missing), flush=True)
@@ -63,28 +66,46 @@ def install_missing(tools, allowed):
     subprocess.run(sudo + ["apt-get", "update", "-q"], env=env, check=False)
     subprocess.run(sudo + ["apt-get", "install", "-y", "-q", "--no-install-recommends"]
                    + missing, env=env, check=False)
+    GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
 
 
 # ------------------------------------------------------------------ processes
+# A child forked from this script starts with the script's own memory as its
+# peak (Linux keeps the high-water mark across exec), so the peak RSS is taken
+# from GNU time, which is small, when it is there.
+GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
 def run_step(argv, cwd, log, timeout):
     """Runs one process; returns (wall seconds, peak RSS KiB, exit status)."""
+    rss_file = log + ".rss"
+    if GNU_TIME:
+        argv = [GNU_TIME, "-q", "-f", "%M", "-o", rss_file] + argv
     with open(log, "ab") as out:
         start = time.perf_counter()
         proc = subprocess.Popen(argv, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
-                                stdin=subprocess.DEVNULL)
+                                stdin=subprocess.DEVNULL, start_new_session=True)
         deadline = start + timeout
         while True:
             pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
             if pid:
                 break
             if time.perf_counter() > deadline:
-                proc.kill()
+                os.killpg(proc.pid, 9)      # the tool too, not only GNU time
                 pid, status, usage = os.wait4(proc.pid, 0)
+                print("  TIMEOUT: %s after %.0f s" % (argv[-1], timeout))
                 return time.perf_counter() - start, usage.ru_maxrss, -9
             time.sleep(0.0005)
         wall = time.perf_counter() - start
         proc.returncode = os.waitstatus_to_exitcode(status)
-    return wall, usage.ru_maxrss, proc.returncode
+    rss = usage.ru_maxrss
+    if GNU_TIME:
+        try:
+            with open(rss_file) as f:
+                rss = int(f.read().split()[-1])
+        except (OSError, ValueError, IndexError):
+            pass
+    return wall, rss, proc.returncode
 
 
 def run_tool(tool, timeout):
