@@ -175,6 +175,7 @@ int RunAssembler(int argc, char** argv) {
   OpenListing();
 
   AssembleAllFiles();
+  ReportOpenBlocks();
   PrintPassLine(1);
   CharacterConversion = conversion;
 
@@ -182,6 +183,7 @@ int RunAssembler(int argc, char** argv) {
     InitPass(pass);
     if (pass == 3) StartOutput();
     AssembleAllFiles();
+    ReportOpenBlocks();
     CloseDisplacement();
     if (pass == 2) PrintPassLine(2);
     else PrintLine("Pass 3 complete");

@@ -36,23 +36,52 @@ struct SavedBuffers {
 };
 std::vector<std::unique_ptr<SavedBuffers>> SavedStack;
 size_t ExpansionDepth = 0;
+constexpr size_t kMaxExpansionDepth = 1000;
+
+// The .N repetitions; kept out of ParseDirective, whose frame every block
+// directive nests in.
+[[gnu::noinline]] void RepeatStatement(uint32_t count) {
+  char repeated[kLineBufferSize];
+  SkipSpace(ParsePointer);
+  repeated[0] = ' ';
+  CopyText(repeated + 1, sizeof(repeated) - 1, ParsePointer);
+  ParsePointer += std::strlen(ParsePointer);
+
+  const bool savedExpanding = ExpandingLines;
+  ExpandingLines = true;
+  char original[kLineBufferSize];
+  std::memcpy(original, LineBuffer, sizeof(original));
+  for (uint32_t i = 0; i < count; ++i) {
+    std::memcpy(LineBuffer, repeated, sizeof(LineBuffer));
+    ParseExpandedLine();
+  }
+  std::memcpy(LineBuffer, original, sizeof(LineBuffer));
+  ExpandingLines = savedExpanding;
+  LineListed = true;
+}
 
 }  // namespace
 
 void ParseLine() {
   CommentDelta = 0;
   SubstitutionLevel = 0;
+  if (RepeatRecording()) {
+    RecordRepeatStatement();
+    return;
+  }
 
   const bool commentWasOpen = CommentDepth > 0;
   ParsePointer = SubstituteLine(LineBuffer);
   if (CharacterConversion) ConvertCharacters(ParsePointer);
 
-  if (commentWasOpen && CommentDepth > 0) {
-    CommentDepth += CommentDelta;
+  // A statement that starts inside a block comment and does not close it
+  // is skipped, whatever comments it opens and closes itself.
+  const bool insideComment = commentWasOpen && CommentDepth > 0;
+  MergeCommentDepth();
+  if (insideComment) {
     ListSkippedLine(LineBuffer);
     return;
   }
-  CommentDepth = CommentDelta;
 
   if (*ParsePointer) {
     ParseLabel();
@@ -64,6 +93,10 @@ void ParseLine() {
 }
 
 void ParseExpandedLine() {
+  // Every nesting of blocks, expansions and repeats passes here: the limit
+  // keeps a runaway nest from exhausting the machine stack.
+  if (ExpansionDepth >= kMaxExpansionDepth)
+    ReportError("Over 1000 blocks nested", nullptr, LEVEL_FATAL);
   char* const savedPointer = ParsePointer;
   if (SavedStack.size() <= ExpansionDepth) SavedStack.push_back(std::make_unique<SavedBuffers>());
   SavedBuffers& saved = *SavedStack[ExpansionDepth++];
@@ -85,12 +118,27 @@ void ParseExpandedLine() {
 bool ParseMacroOrStructure() {
   char* p = ParsePointer;
   SkipSpace(p);
-  if (*p == '@') ++p;
+  const bool global = *p == '@';
+  if (global) ++p;
   char* name = ScanIdentifier(p);
   if (!name || !*name) return false;
   static char macroName[kLineBufferSize];
   CopyText(macroName, sizeof(macroName), name);
-  return MacroTable.Expand(macroName, p) != 0;
+  switch (MacroTable.Expand(macroName, p)) {
+    case 2:
+      return true;
+    case 1:
+      // A call with wrong arguments has been reported; nothing of it is left
+      // to be read as an instruction.
+      ParsePointer += std::strlen(ParsePointer);
+      return true;
+    default:
+      break;
+  }
+  // A structure instance without a label; a macro of the same name wins.
+  if (StructureTable.Empty() || !EmitInstance(macroName, nullptr, p, global)) return false;
+  ParsePointer = p;
+  return true;
 }
 
 void ParseInstruction() {
@@ -140,23 +188,7 @@ bool ParseDirective(bool lineStart) {
     return false;
   }
 
-  char repeated[kLineBufferSize];
-  SkipSpace(ParsePointer);
-  repeated[0] = ' ';
-  CopyText(repeated + 1, sizeof(repeated) - 1, ParsePointer);
-  ParsePointer += std::strlen(ParsePointer);
-
-  const bool savedExpanding = ExpandingLines;
-  ExpandingLines = true;
-  char original[kLineBufferSize];
-  std::memcpy(original, LineBuffer, sizeof(original));
-  for (uint32_t i = 0; i < count; ++i) {
-    std::memcpy(LineBuffer, repeated, sizeof(LineBuffer));
-    ParseExpandedLine();
-  }
-  std::memcpy(LineBuffer, original, sizeof(LineBuffer));
-  ExpandingLines = savedExpanding;
-  LineListed = true;
+  RepeatStatement(count);
   return true;
 }
 

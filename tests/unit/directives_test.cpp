@@ -113,7 +113,7 @@ TEST_F(DirectiveTableTest, DirectivesNotBuiltYetAreRefusedInPassThree) {
   CurrentLine = 10;
   const uint32_t errors = ErrorCount;
   testing::internal::CaptureStdout();
-  for (const char* statement : {"display 1,2", ".IFDEF x", "  savesna \"a.sna\""}) {
+  for (const char* statement : {"display 1,2", ".BPLIST x", "  savesna \"a.sna\""}) {
     char text[64];
     std::snprintf(text, sizeof(text), "%s", statement);
     InstructionStart = text;
@@ -131,7 +131,7 @@ TEST_F(DirectiveTableTest, DirectivesNotBuiltYetAreRefusedInPassThree) {
   const std::string console = testing::internal::GetCapturedStdout();
   EXPECT_EQ(ErrorCount, errors + 3);
   EXPECT_NE(console.find("error: Directive not supported yet: display\n"), std::string::npos);
-  EXPECT_NE(console.find("error: Directive not supported yet: .IFDEF\n"), std::string::npos);
+  EXPECT_NE(console.find("error: Directive not supported yet: .BPLIST\n"), std::string::npos);
   EXPECT_NE(console.find("error: Directive not supported yet: savesna\n"), std::string::npos);
   PassNumber = 1;
 }

@@ -3,6 +3,3 @@
 	display 1
 	.DEVICE zxspectrum48
 	shellexec "x" : db 1
-	dup 2
-	db 2
-	edup
