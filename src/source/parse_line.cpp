@@ -35,6 +35,19 @@ struct SavedBuffers {
   std::unique_ptr<char[]> Second{new char[kSubstBufferSize]};
 };
 std::vector<std::unique_ptr<SavedBuffers>> SavedStack;
+
+// How much of a substitution buffer the enclosing statement still needs: its
+// text, and the rest of the statement at the parse position (text is only
+// ever cut at the parse position, so nothing past that is read again).
+size_t SavedExtent(const char* buffer) {
+  const char* const end = buffer + kSubstBufferSize - 1;
+  size_t extent = std::strlen(buffer) + 1;
+  if (ParsePointer >= buffer && ParsePointer <= end) {
+    const size_t rest = static_cast<size_t>(ParsePointer - buffer) + std::strlen(ParsePointer) + 1;
+    if (rest > extent) extent = rest;
+  }
+  return extent < static_cast<size_t>(kSubstBufferSize) ? extent : kSubstBufferSize;
+}
 size_t ExpansionDepth = 0;
 constexpr size_t kMaxExpansionDepth = 1000;
 
@@ -100,17 +113,17 @@ void ParseExpandedLine() {
   char* const savedPointer = ParsePointer;
   if (SavedStack.size() <= ExpansionDepth) SavedStack.push_back(std::make_unique<SavedBuffers>());
   SavedBuffers& saved = *SavedStack[ExpansionDepth++];
-  const bool keepFirst = SubstBuffer1[0] != 0;
-  const bool keepSecond = SubstBuffer2[0] != 0;
-  if (keepFirst) std::memcpy(saved.First.get(), SubstBuffer1, kSubstBufferSize);
-  if (keepSecond) std::memcpy(saved.Second.get(), SubstBuffer2, kSubstBufferSize);
+  const size_t keepFirst = SavedExtent(SubstBuffer1);
+  const size_t keepSecond = SavedExtent(SubstBuffer2);
+  std::memcpy(saved.First.get(), SubstBuffer1, keepFirst);
+  std::memcpy(saved.Second.get(), SubstBuffer2, keepSecond);
 
   ++CompiledLines;
   ParseLine();
 
   SubstBuffer1[0] = SubstBuffer2[0] = 0;
-  if (keepFirst) std::memcpy(SubstBuffer1, saved.First.get(), kSubstBufferSize);
-  if (keepSecond) std::memcpy(SubstBuffer2, saved.Second.get(), kSubstBufferSize);
+  std::memcpy(SubstBuffer1, saved.First.get(), keepFirst);
+  std::memcpy(SubstBuffer2, saved.Second.get(), keepSecond);
   --ExpansionDepth;
   ParsePointer = savedPointer;
 }
