@@ -21,6 +21,20 @@ std::string LastStructLabel;
 // A block or gap this long goes out as one block, not byte by byte.
 constexpr uint32_t kLongBlock = 65536;
 
+// Embedded structures copy their members and labels, so a chain of
+// structures that each embed the last one twice doubles them at every
+// step. A structure could never define more labels than the label table
+// holds; members are bounded so that such a chain ends with a message
+// instead of exhausting memory.
+constexpr size_t kMaxMembers = 1 << 20;
+
+void CheckGrowth(const CStructure& structure, size_t labels, size_t members) {
+  if (structure.Labels.size() + labels > static_cast<size_t>(CLabelTable::kMaxEntries))
+    ReportError("Label table full", nullptr, LEVEL_FATAL);
+  if (structure.Members.size() + members > kMaxMembers)
+    ReportError("[STRUCT] Structure too large", structure.Name.c_str(), LEVEL_FATAL);
+}
+
 void BuildFullName(std::string& out, const char* name, bool global) {
   out.clear();
   if (ModuleOpen && !global) {
@@ -201,6 +215,7 @@ void CStructure::AddMember(int type, uint32_t length, uint32_t value) {
 
 void CStructure::CopyLabels(const CStructure& other) {
   if (LastStructLabel.empty()) return;
+  CheckGrowth(*this, other.Labels.size(), 0);
   for (const Label& label : other.Labels)
     Labels.push_back({LastStructLabel + "." + label.Name, label.Offset + Size});
 }
@@ -208,6 +223,7 @@ void CStructure::CopyLabels(const CStructure& other) {
 void CStructure::CopyMembers(const CStructure& other, char*& cursor) {
   // The copies keep their offsets within the embedded structure, gaps
   // included, so that they agree with the labels CopyLabels made.
+  CheckGrowth(*this, 0, other.Members.size() + 2);
   const uint32_t base = Size;
   AddMember(MEMBER_OPEN, 0, 0);
   SkipSpace(cursor);
