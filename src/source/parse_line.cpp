@@ -35,6 +35,8 @@ struct SavedBuffers {
   std::unique_ptr<char[]> Second{new char[kSubstBufferSize]};
 };
 std::vector<std::unique_ptr<SavedBuffers>> SavedStack;
+size_t ExpansionDepth = 0;
+constexpr size_t kMaxExpansionDepth = 1000;
 
 // How much of a substitution buffer the enclosing statement still needs: its
 // text, and the rest of the statement at the parse position (text is only
@@ -48,8 +50,6 @@ size_t SavedExtent(const char* buffer) {
   }
   return extent < static_cast<size_t>(kSubstBufferSize) ? extent : kSubstBufferSize;
 }
-size_t ExpansionDepth = 0;
-constexpr size_t kMaxExpansionDepth = 1000;
 
 // The .N repetitions; kept out of ParseDirective, whose frame every block
 // directive nests in.
