@@ -16,6 +16,7 @@ c	block
 d	block 2,
 e	word 1 2
 f	s3
+g	.db 1
 	ENDS
 	ENDS
 i1	s2 1,2
