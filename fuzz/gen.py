@@ -431,6 +431,90 @@ class Gen:
         out.append(" jp lab0\n")
         return "".join(out).encode()
 
+    def blocks(self, budget=None, depth=0):
+        """Nested IF, DUP, MACRO and STRUCT blocks with defines, macro calls,
+        instances and block comments; closers are sometimes dropped, doubled
+        or produced by a define."""
+        r = self.r
+        if budget is None:
+            self.macros = getattr(self, "macros", [])
+            self.structs = getattr(self, "structs", [])
+            budget = [r.choice([10, 40, 150])]
+        out = []
+
+        def word(w):
+            w = self.case(w)
+            return "." + w if r.random() < 0.1 else w
+
+        def close(w):
+            k = r.random()
+            if k < 0.05:
+                return []
+            if k < 0.08:
+                return [" " + word(w), " " + word(w)]
+            return [" " + word(w)]
+
+        while budget[0] > 0:
+            budget[0] -= 1
+            k = r.randrange(14) if depth < 6 else 13
+            if k == 0:
+                out.append(" " + word(r.choice(["if", "ifn"])) + " " + r.choice(["0", "1", "$&1", self.expr(), "fwd"]))
+                out += self.blocks(budget, depth + 1)
+                if r.random() < 0.5:
+                    out.append(" " + word("else"))
+                    out += self.blocks(budget, depth + 1)
+                out += close("endif")
+            elif k == 1:
+                out.append(" " + word(r.choice(["ifdef", "ifndef", "ifused", "ifnused"])) + " " +
+                           r.choice(["D0", "D1", "ARR", "lab0", "", "_ERRORS", "1x"]))
+                out += self.blocks(budget, depth + 1)
+                out += close("endif")
+            elif k == 2:
+                out.append(" " + word(r.choice(["dup", "rept"])) + " " +
+                           r.choice(["0", "1", "2", "3", "-1", "D1", "n", "fwd", ")", ""]))
+                out += self.blocks(budget, depth + 1)
+                out += close(r.choice(["edup", "endr", "endm"]))
+            elif k == 3 and depth < 3:
+                name = "mac%d" % r.randrange(6)
+                self.macros.append(name)
+                out.append(" " + word("macro") + " " + name + r.choice(["", " n", " n,m", " a,", " 1"]))
+                out += self.blocks(budget, depth + 1)
+                out += close("endm")
+            elif k == 4 and self.macros:
+                out.append(" " + r.choice(self.macros) + " " +
+                           r.choice(["", "1", "1,2", "<1,2>,3", "<a!>b>", "D1", "n_n", "1,2,3", "<"]))
+            elif k == 5:
+                name = "st%d" % r.randrange(4)
+                self.structs.append(name)
+                out.append(" " + word("struct") + " " + name + r.choice(["", ", 2", ", fwd", ","]))
+                for _ in range(r.randrange(6)):
+                    out.append(r.choice(["", "m%d" % r.randrange(3), "1x", ".q"]) + "\t" +
+                               r.choice(["byte 1", "word 300", "d24 -1", "dword", "block 3,1",
+                                         "# 2", "## 4", "align 0", "align", "ds", ""] +
+                                        self.structs) + r.choice(["", " junk", " ; c"]))
+                out += close("ends")
+            elif k == 6 and self.structs:
+                out.append(r.choice(["", "inst%d" % r.randrange(5), ".li", "@g"]) + "\t" +
+                           r.choice(self.structs) + " " +
+                           r.choice(["", "1,2", "{1,{2}", "{1},{2,3}", "}", "1,2,3,4,5,6"]))
+            elif k == 7:
+                out.append(" " + word("define") + " " + r.choice(["D0", "D1", "CL", "SELF", "n"]) + " " +
+                           r.choice(["1", "D0+1", "endif", "edup", "SELF", "D1 D1", ""]))
+            elif k == 8:
+                out.append(" " + word("defarray") + " ARR " + r.choice(["1,2,3", "<1,2>,3", "", "<1", "1,"]))
+            elif k == 9:
+                out.append(" " + word("undefine") + " " + r.choice(["D0", "D1", "*", "lab0", "", "nothing"]))
+            elif k == 10:
+                out.append(r.choice(["/*", "*/", " nop /* x", " */ nop", " db ARR[1]", " db ARR[9]",
+                                     " db ARR", " ENDIF", " EDUP", " ENDS", " ENDM", " ELSE"]))
+            elif k == 11:
+                out.append(r.choice(["lab0", ".loc", "fwd equ 2", "@lab1"]) + "\t" + self.clean_statement())
+            elif k == 12:
+                out.append(" include " + self.filename() if self.includes else " nop")
+            else:
+                out.append(" " + self.clean_statement())
+        return out
+
     def mutate(self, data):
         r = self.r
         data = bytearray(data)
@@ -504,8 +588,10 @@ def main():
         main_data = g.long_lines()
     elif mode < 82:
         main_data = g.many_labels()
-    elif mode < 90:
+    elif mode < 86:
         main_data = g.modules() + g.soup(20)
+    elif mode < 94:
+        main_data = ("\n".join(g.blocks()) + g.eol()).encode("latin-1")
     else:
         main_data = g.soup(10)
         pre = b"".join(b" include %s\n" % n.encode() for n in r.sample(g.includes, min(3, len(g.includes))))

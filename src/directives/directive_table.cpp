@@ -1,6 +1,4 @@
-// The directive names and the handler each reaches. Directives whose
-// handlers are not written yet all reach UnsupportedDirective, so that they
-// are refused loudly instead of being taken for labels or instructions.
+// The directive names and the handler each reaches.
 #include <cstring>
 
 #include "device/device.h"
@@ -36,7 +34,7 @@ constexpr CDirectiveName kDirectives[] = {
     {"module", ModuleDirective},
     {"size", SizeDirective},
     {"textarea", DispDirective},
-    {"else", UnsupportedDirective},
+    {"else", ElseDirective},
     {"export", ExportDirective},
     {"display", DisplayDirective},
     {"end", EndDirective},
@@ -53,18 +51,18 @@ constexpr CDirectiveName kDirectives[] = {
     {"emptytrd", EmptytrdDirective},
     {"savetrd", SavetrdDirective},
     {"shellexec", ShellExecDirective},
-    {"if", UnsupportedDirective},
-    {"ifn", UnsupportedDirective},
-    {"ifused", UnsupportedDirective},
-    {"ifnused", UnsupportedDirective},
+    {"if", IfDirective},
+    {"ifn", IfnDirective},
+    {"ifused", IfusedDirective},
+    {"ifnused", IfnusedDirective},
     {"output", OutputDirective},
-    {"define", UnsupportedDirective},
-    {"undefine", UnsupportedDirective},
-    {"defarray", UnsupportedDirective},
-    {"ifdef", UnsupportedDirective},
-    {"ifndef", UnsupportedDirective},
-    {"macro", UnsupportedDirective},
-    {"struct", UnsupportedDirective},
+    {"define", DefineDirective},
+    {"undefine", UndefineDirective},
+    {"defarray", DefarrayDirective},
+    {"ifdef", IfdefDirective},
+    {"ifndef", IfndefDirective},
+    {"macro", MacroDirective},
+    {"struct", StructDirective},
     {"dc", DcDirective},
     {"dz", DzDirective},
     {"db", ByteDirective},
@@ -80,8 +78,8 @@ constexpr CDirectiveName kDirectives[] = {
     {"endmod", EndModuleDirective},
     {"endmodule", EndModuleDirective},
     {"endmap", EndMapDirective},
-    {"rept", UnsupportedDirective},
-    {"dup", UnsupportedDirective},
+    {"rept", DupDirective},
+    {"dup", DupDirective},
     {"disp", DispDirective},
     {"phase", DispDirective},
     {"ent", EntDirective},
@@ -93,12 +91,12 @@ constexpr CDirectiveName kDirectives[] = {
     {"labelslist", LabelsListDirective},
     {"bplist", BreakpointListDirective},
     {"setbp", SetBreakpointDirective},
-    {"endif", UnsupportedDirective},
+    {"endif", EndifDirective},
     {"endt", EntDirective},
-    {"endm", UnsupportedDirective},
-    {"edup", UnsupportedDirective},
-    {"endr", UnsupportedDirective},
-    {"ends", UnsupportedDirective},
+    {"endm", EndmDirective},
+    {"edup", EdupDirective},
+    {"endr", EdupDirective},
+    {"ends", EndsDirective},
     {"device", DeviceDirective},
 };
 static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 80);
@@ -110,22 +108,10 @@ constexpr const char* kRepeatKeywords[] = {"dup", "edup", "endm", "endr", "rept"
 Handler DirectiveHandler(const char* name) {
   for (const CDirectiveName& entry : kDirectives)
     if (std::strcmp(entry.Name, name) == 0) return entry.Function;
-  return UnsupportedDirective;
+  return nullptr;
 }
 
 }  // namespace
-
-void UnsupportedDirective() {
-  char word[32];
-  size_t length = 0;
-  const char* p = InstructionStart ? InstructionStart : "";
-  while (IsBlank(*p)) ++p;
-  if (*p == '.') word[length++] = *p++;
-  while (length + 1 < sizeof(word) && (IsAlnum(*p) || *p == '_')) word[length++] = *p++;
-  word[length] = 0;
-  ReportError("Directive not supported yet", word, LEVEL_PASS3_ONCE);
-  if (ParsePointer) *ParsePointer = 0;
-}
 
 void RegisterDirectives() {
   for (const CDirectiveName& entry : kDirectives)

@@ -51,6 +51,3 @@ void ExportDirective();
 void LabelsListDirective();
 void BreakpointListDirective();  // BPLIST
 void SetBreakpointDirective();   // SETBP
-
-// Reports a directive whose handler has not been written yet.
-void UnsupportedDirective();

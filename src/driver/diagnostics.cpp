@@ -61,12 +61,15 @@ void SetCounter(const char* name, uint32_t count) {
 
 }  // namespace
 
+int DiagnosticsMuted = 0;
+
 void ResetDiagnostics() {
   LastErrorLine = -1;
   SuppressRest = false;
 }
 
 void ReportError(const char* message, const char* detail, int level) {
+  if (DiagnosticsMuted > 0 && level != LEVEL_FATAL) return;
   const int64_t line = CurrentLine;
   if (SuppressRest && LastErrorLine == line && level != LEVEL_FATAL) return;
   if (level == LEVEL_PASS3_ONCE && LastErrorLine == line) return;
@@ -83,6 +86,7 @@ void ReportError(const char* message, const char* detail, int level) {
 }
 
 void ReportWarning(const char* message, const char* detail, int level) {
+  if (DiagnosticsMuted > 0) return;
   if (level == LEVEL_PASS1 && PassNumber != 1) return;
   if (level == LEVEL_PASS2 && PassNumber < 2) return;
   ++WarningCount;

@@ -63,6 +63,9 @@ enum {
   LEVEL_PASS2_ALONE = 6,
 };
 
+// While above 0, errors other than fatal ones and warnings are neither
+// shown nor counted (a check whose failure the caller reports itself).
+extern int DiagnosticsMuted;
 // detail may be null. Does not return for LEVEL_FATAL.
 void ReportError(const char* message, const char* detail, int level);
 void ReportWarning(const char* message, const char* detail, int level);

@@ -178,6 +178,7 @@ int RunAssembler(int argc, char** argv) {
   OpenListing();
 
   AssembleAllFiles();
+  ReportOpenBlocks();
   PrintPassLine(1);
 
   for (int pass = 2; pass <= 3; ++pass) {
@@ -188,6 +189,7 @@ int RunAssembler(int argc, char** argv) {
     InitPass(pass);
     if (pass == 3) StartOutput();
     AssembleAllFiles();
+    ReportOpenBlocks();
     CloseDisplacement();
     if (pass == 2) PrintPassLine(2);
     else PrintLine("Pass 3 complete");

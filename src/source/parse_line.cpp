@@ -36,23 +36,65 @@ struct SavedBuffers {
 };
 std::vector<std::unique_ptr<SavedBuffers>> SavedStack;
 size_t ExpansionDepth = 0;
+constexpr size_t kMaxExpansionDepth = 1000;
+
+// How much of a substitution buffer the enclosing statement still needs: its
+// text, and the rest of the statement at the parse position (text is only
+// ever cut at the parse position, so nothing past that is read again).
+size_t SavedExtent(const char* buffer) {
+  const char* const end = buffer + kSubstBufferSize - 1;
+  size_t extent = std::strlen(buffer) + 1;
+  if (ParsePointer >= buffer && ParsePointer <= end) {
+    const size_t rest = static_cast<size_t>(ParsePointer - buffer) + std::strlen(ParsePointer) + 1;
+    if (rest > extent) extent = rest;
+  }
+  return extent < static_cast<size_t>(kSubstBufferSize) ? extent : kSubstBufferSize;
+}
+
+// The .N repetitions; kept out of ParseDirective, whose frame every block
+// directive nests in.
+[[gnu::noinline]] void RepeatStatement(uint32_t count) {
+  char repeated[kLineBufferSize];
+  SkipSpace(ParsePointer);
+  repeated[0] = ' ';
+  CopyText(repeated + 1, sizeof(repeated) - 1, ParsePointer);
+  ParsePointer += std::strlen(ParsePointer);
+
+  const bool savedExpanding = ExpandingLines;
+  ExpandingLines = true;
+  char original[kLineBufferSize];
+  std::memcpy(original, LineBuffer, sizeof(original));
+  for (uint32_t i = 0; i < count; ++i) {
+    std::memcpy(LineBuffer, repeated, sizeof(LineBuffer));
+    ParseExpandedLine();
+  }
+  std::memcpy(LineBuffer, original, sizeof(LineBuffer));
+  ExpandingLines = savedExpanding;
+  LineListed = true;
+}
 
 }  // namespace
 
 void ParseLine() {
   CommentDelta = 0;
   SubstitutionLevel = 0;
+  if (RepeatRecording()) {
+    RecordRepeatStatement();
+    return;
+  }
 
   const bool commentWasOpen = CommentDepth > 0;
   ParsePointer = SubstituteLine(LineBuffer);
   if (CharacterConversion) ConvertCharacters(ParsePointer);
 
-  if (commentWasOpen && CommentDepth > 0) {
-    CommentDepth += CommentDelta;
+  // A statement that starts inside a block comment and does not close it
+  // is skipped, whatever comments it opens and closes itself.
+  const bool insideComment = commentWasOpen && CommentDepth > 0;
+  MergeCommentDepth();
+  if (insideComment) {
     ListSkippedLine(LineBuffer);
     return;
   }
-  CommentDepth = CommentDelta;
 
   if (*ParsePointer) {
     ParseLabel();
@@ -64,20 +106,24 @@ void ParseLine() {
 }
 
 void ParseExpandedLine() {
+  // Every nesting of blocks, expansions and repeats passes here: the limit
+  // keeps a runaway nest from exhausting the machine stack.
+  if (ExpansionDepth >= kMaxExpansionDepth)
+    ReportError("Over 1000 blocks nested", nullptr, LEVEL_FATAL);
   char* const savedPointer = ParsePointer;
   if (SavedStack.size() <= ExpansionDepth) SavedStack.push_back(std::make_unique<SavedBuffers>());
   SavedBuffers& saved = *SavedStack[ExpansionDepth++];
-  const bool keepFirst = SubstBuffer1[0] != 0;
-  const bool keepSecond = SubstBuffer2[0] != 0;
-  if (keepFirst) std::memcpy(saved.First.get(), SubstBuffer1, kSubstBufferSize);
-  if (keepSecond) std::memcpy(saved.Second.get(), SubstBuffer2, kSubstBufferSize);
+  const size_t keepFirst = SavedExtent(SubstBuffer1);
+  const size_t keepSecond = SavedExtent(SubstBuffer2);
+  std::memcpy(saved.First.get(), SubstBuffer1, keepFirst);
+  std::memcpy(saved.Second.get(), SubstBuffer2, keepSecond);
 
   ++CompiledLines;
   ParseLine();
 
   SubstBuffer1[0] = SubstBuffer2[0] = 0;
-  if (keepFirst) std::memcpy(SubstBuffer1, saved.First.get(), kSubstBufferSize);
-  if (keepSecond) std::memcpy(SubstBuffer2, saved.Second.get(), kSubstBufferSize);
+  std::memcpy(SubstBuffer1, saved.First.get(), keepFirst);
+  std::memcpy(SubstBuffer2, saved.Second.get(), keepSecond);
   --ExpansionDepth;
   ParsePointer = savedPointer;
 }
@@ -85,12 +131,27 @@ void ParseExpandedLine() {
 bool ParseMacroOrStructure() {
   char* p = ParsePointer;
   SkipSpace(p);
-  if (*p == '@') ++p;
+  const bool global = *p == '@';
+  if (global) ++p;
   char* name = ScanIdentifier(p);
   if (!name || !*name) return false;
   static char macroName[kLineBufferSize];
   CopyText(macroName, sizeof(macroName), name);
-  return MacroTable.Expand(macroName, p) != 0;
+  switch (MacroTable.Expand(macroName, p)) {
+    case 2:
+      return true;
+    case 1:
+      // A call with wrong arguments has been reported; nothing of it is left
+      // to be read as an instruction.
+      ParsePointer += std::strlen(ParsePointer);
+      return true;
+    default:
+      break;
+  }
+  // A structure instance without a label; a macro of the same name wins.
+  if (StructureTable.Empty() || !EmitInstance(macroName, nullptr, p, global)) return false;
+  ParsePointer = p;
+  return true;
 }
 
 void ParseInstruction() {
@@ -140,23 +201,7 @@ bool ParseDirective(bool lineStart) {
     return false;
   }
 
-  char repeated[kLineBufferSize];
-  SkipSpace(ParsePointer);
-  repeated[0] = ' ';
-  CopyText(repeated + 1, sizeof(repeated) - 1, ParsePointer);
-  ParsePointer += std::strlen(ParsePointer);
-
-  const bool savedExpanding = ExpandingLines;
-  ExpandingLines = true;
-  char original[kLineBufferSize];
-  std::memcpy(original, LineBuffer, sizeof(original));
-  for (uint32_t i = 0; i < count; ++i) {
-    std::memcpy(LineBuffer, repeated, sizeof(LineBuffer));
-    ParseExpandedLine();
-  }
-  std::memcpy(LineBuffer, original, sizeof(LineBuffer));
-  ExpandingLines = savedExpanding;
-  LineListed = true;
+  RepeatStatement(count);
   return true;
 }
 

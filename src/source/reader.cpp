@@ -19,6 +19,7 @@ uint32_t CurrentLine = 0;
 uint32_t CompiledLines = 0;
 bool AssemblyRunning = true;
 int IncludeDepth = -1;
+CStatementSource* StatementSource = nullptr;
 
 namespace {
 
@@ -50,6 +51,9 @@ struct ReaderState {
   bool PastLabelField = false;
   bool ContinuedStatement = false;
   bool NewPhysicalLine = true;
+  // The text after the last line end has been delivered as the file's final
+  // statement (possibly by a block reader, inside a statement being parsed).
+  bool FinalDelivered = false;
 };
 
 ReaderState Reader;
@@ -170,6 +174,8 @@ void ReadLines(bool parse) {
   while (AssemblyRunning) {
     if (!FillBuffer()) {
       // The text since the last line end is the file's final statement.
+      if (Reader.FinalDelivered) return;
+      Reader.FinalDelivered = true;
       Deliver(parse, true);
       return;
     }
@@ -201,7 +207,9 @@ void ReadLines(bool parse) {
       TakeNext(c == '\n' ? '\r' : '\n');
       Deliver(parse, true);
       if (!parse) return;
-      StartStatement(0);
+      // The statement just parsed may have read further statements itself
+      // (an IF block, a macro body) and stopped after a separator colon.
+      StartStatement(Reader.ContinuedStatement ? ' ' : 0);
       continue;
     }
     if (c == 0x1A) {
@@ -231,7 +239,8 @@ void ReadLines(bool parse) {
         Reader.PastLabelField = true;
         Deliver(parse, false);
         if (!parse) return;
-        StartStatement(' ');
+        // A block read by the statement may have ended at a line end.
+        StartStatement(Reader.ContinuedStatement ? ' ' : 0);
         continue;
       }
     }
@@ -248,10 +257,33 @@ void ReadLines(bool parse) {
   }
 }
 
+bool StatementInputRemains() {
+  return StatementSource ? *StatementSource->Position != nullptr : SourceInputRemains();
+}
+
+void NextStatement() {
+  if (!StatementSource) {
+    ReadLines(false);
+    return;
+  }
+  CStringList* const node = *StatementSource->Position;
+  if (!node) {
+    LineBuffer[0] = 0;
+    return;
+  }
+  CopyText(LineBuffer, sizeof(LineBuffer), node->Text.c_str());
+  *StatementSource->Position = node->Next;
+  if (StatementSource->RepeatBody) {
+    CurrentLine = node->Line;
+    ++CompiledLines;
+  }
+}
+
 bool ReadStatement() {
   if (!AssemblyRunning) return false;
-  const bool remains = SourceInputRemains();
-  ReadLines(false);
+  const bool remains = StatementInputRemains();
+  // The source file still yields its final (empty) statement.
+  if (remains || !StatementSource) NextStatement();
   return remains;
 }
 
@@ -259,17 +291,16 @@ bool ReadBody(CStringList*& list, const char* keyword) {
   list = nullptr;
   CStringList* last = nullptr;
   for (;;) {
-    if (!SourceInputRemains()) ReportError("Unexpected end of file", nullptr, LEVEL_FATAL);
+    if (!StatementInputRemains()) {
+      if (!StatementSource) ReportError("Unexpected end of file", nullptr, LEVEL_FATAL);
+      return false;
+    }
     if (!AssemblyRunning) return false;
-    ReadLines(false);
+    NextStatement();
     char* p = LineBuffer;
-    if (*p) {
-      SkipSpace(p);
-      if (*p == '.') ++p;
-      if (MatchKeyword(p, keyword)) {
-        ParsePointer = SubstituteLine(p);
-        return true;
-      }
+    if (StartsWithKeyword(p, keyword)) {
+      ParsePointer = SubstituteRest(p);
+      return true;
     }
     CStringList* node = new CStringList(LineBuffer);
     if (last) last->Next = node;
@@ -349,7 +380,12 @@ void AssembleFile(const char* name) {
   // the previous pass was cut short by END in the middle of a line.
   Reader = ReaderState();
   Reader.File = &file;
+  // The file's statements come from the file, also when it is included
+  // from a macro body or a DUP replay.
+  CStatementSource* const savedSource = StatementSource;
+  StatementSource = nullptr;
   ReadLines(true);
+  StatementSource = savedSource;
 
   file.Close();
   Reader.File = nullptr;

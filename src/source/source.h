@@ -22,6 +22,21 @@ extern uint32_t CompiledLines;
 extern bool AssemblyRunning;              // cleared by END
 extern int IncludeDepth;                  // -1 when no file is open
 
+// ---- Statement sources ----------------------------------------------------------
+// The readers of block bodies (IF branches, MACRO and STRUCT bodies) take
+// their statements from the innermost body being replayed, a macro expansion
+// or a DUP replay, and from the source file when none is: the statements they
+// consume are then not replayed a second time.
+struct CStatementSource {
+  CStringList** Position;  // the next statement; every reader advances it
+  bool RepeatBody;         // a DUP body: each statement carries its source line
+  CStatementSource* Outer;
+};
+extern CStatementSource* StatementSource;  // null: the source file
+bool StatementInputRemains();
+// Puts the next statement into LineBuffer (the caller has checked that one remains).
+void NextStatement();
+
 // ---- Reader -----------------------------------------------------------------
 void AssembleFile(const char* name);
 void IncludeFile(const char* name);
@@ -48,6 +63,16 @@ extern int CommentDepth;
 extern int CommentDelta;
 char* SubstituteLine(char* text);
 char* SubstituteAgain(char* text);
+// Substitutes the rest of a statement that ends a block, after the statement
+// that opened the block has been parsed, and carries a block comment opened
+// in it over to the statements after it.
+char* SubstituteRest(char* text);
+// Adds the block comments left open by the statement just substituted to
+// the carried depth.
+void MergeCommentDepth();
+// At the end of a pass: a warning at the line that opened a block comment
+// that is still open.
+void ReportOpenComment();
 
 // ---- Statement dispatch ---------------------------------------------------------
 void ParseLine();
@@ -56,3 +81,31 @@ bool ParseMacroOrStructure();
 void ParseInstruction();
 bool ParseDirective(bool lineStart);
 bool ParseRepeatKeyword();
+
+// ---- Conditional assembly --------------------------------------------------------
+enum { BLOCK_ENDIF, BLOCK_ELSE, BLOCK_OTHER_END, BLOCK_NONE };
+int AssembleBlock();
+int SkipBlock();
+// The word after blanks and one optional '.' at the start of a statement
+// matches keyword; on a match text is moved past it.
+bool StartsWithKeyword(char*& text, const char* keyword);
+void IfDirective();
+void IfnDirective();
+void IfusedDirective();
+void IfnusedDirective();
+void IfdefDirective();
+void IfndefDirective();
+void ElseDirective();
+void EndifDirective();
+
+// ---- Repetition blocks ------------------------------------------------------------
+// True while the innermost DUP block records its body.
+bool RepeatRecording();
+// ParseLine's hook while a block records: the statement joins the body.
+void RecordRepeatStatement();
+void DupDirective();   // DUP, REPT
+void EdupDirective();  // EDUP, ENDR
+void EndmDirective();
+// At the end of a pass: a DUP block still recording is fatal, a block
+// comment still open is a warning; both name the line that opened them.
+void ReportOpenBlocks();

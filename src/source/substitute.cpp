@@ -3,6 +3,7 @@
 // anything is followed by another, alternating between two buffers, so that
 // defines may expand to defines.
 #include <cstring>
+#include <string>
 
 #include "driver/driver.h"
 #include "expr/expr.h"
@@ -193,3 +194,40 @@ char* Scan(char* text, const ScanKind& kind) {
 char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
 
 char* SubstituteAgain(char* text) { return Scan(text, kLaterScan); }
+
+namespace {
+
+// Where the block comment that is open now was opened.
+std::string CommentFileName;
+uint32_t CommentLine = 0;
+
+}  // namespace
+
+void MergeCommentDepth() {
+  if (CommentDepth == 0 && CommentDelta > 0) {
+    CommentFileName = CurrentFileName;
+    CommentLine = CurrentLine;
+  }
+  CommentDepth += CommentDelta;
+  CommentDelta = 0;
+}
+
+char* SubstituteRest(char* text) {
+  SubstitutionLevel = 0;
+  CommentDelta = 0;
+  char* rest = SubstituteLine(text);
+  MergeCommentDepth();
+  return rest;
+}
+
+void ReportOpenComment() {
+  // After END nothing is lost to a comment left open.
+  if (CommentDepth == 0 || !AssemblyRunning) return;
+  const std::string savedName = CurrentFileName;
+  const uint32_t savedLine = CurrentLine;
+  CopyText(CurrentFileName, sizeof(CurrentFileName), CommentFileName.c_str());
+  CurrentLine = CommentLine;
+  ReportWarning("No closing '*/'", nullptr, LEVEL_PASS1);
+  CopyText(CurrentFileName, sizeof(CurrentFileName), savedName.c_str());
+  CurrentLine = savedLine;
+}

@@ -1,23 +1,40 @@
 // Defines: identifiers replaced by a stored text, and DEFARRAY element lists.
 // The predefined identifiers and the error counters live here too.
+#include <cstring>
+
 #include "driver/driver.h"
 #include "expr/expr.h"
+#include "source/source.h"
 #include "tables/tables.h"
 
 CDefineTable DefineTable;
 
+uint32_t NameHash(const char* name) {
+  uint32_t h = 2166136261u;
+  for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 16777619u;
+  return h;
+}
+
 namespace {
 
-unsigned Bucket(const char* name) { return static_cast<unsigned char>(*name) & 127; }
+unsigned FirstChar(const char* name) { return static_cast<unsigned char>(*name) & 127; }
 
 }  // namespace
 
 CDefineTable::~CDefineTable() { RemoveAll(); }
 
 CDefineTable::Node* CDefineTable::FindNode(const char* name) const {
-  for (Node* node = buckets_[Bucket(name)]; node; node = node->Next)
+  if (!starts_[FirstChar(name)]) return nullptr;
+  for (Node* node = buckets_[NameHash(name) & (kBuckets - 1)]; node; node = node->Next)
     if (node->Name == name) return node;
   return nullptr;
+}
+
+void CDefineTable::Link(Node* node) {
+  Node*& head = buckets_[NameHash(node->Name.c_str()) & (kBuckets - 1)];
+  node->Next = head;
+  head = node;
+  ++starts_[FirstChar(node->Name.c_str())];
 }
 
 void CDefineTable::Define(const char* name, const char* value, CStringList* array) {
@@ -29,8 +46,7 @@ void CDefineTable::Define(const char* name, const char* value, CStringList* arra
   node->Name = name;
   node->Value.assign(value, end - value);
   node->Array = array;
-  node->Next = buckets_[Bucket(name)];
-  buckets_[Bucket(name)] = node;
+  Link(node);
 }
 
 bool CDefineTable::Replace(const char* name, const char* value) {
@@ -41,8 +57,7 @@ bool CDefineTable::Replace(const char* name, const char* value) {
   Node* node = new Node;
   node->Name = name;
   node->Value = value;
-  node->Next = buckets_[Bucket(name)];
-  buckets_[Bucket(name)] = node;
+  Link(node);
   return true;
 }
 
@@ -55,10 +70,13 @@ const char* CDefineTable::Get(const char* name) {
 bool CDefineTable::Exists(const char* name) const { return FindNode(name) != nullptr; }
 
 bool CDefineTable::Remove(const char* name) {
-  for (Node** link = &buckets_[Bucket(name)]; *link; link = &(*link)->Next) {
+  if (!starts_[FirstChar(name)]) return false;
+  for (Node** link = &buckets_[NameHash(name) & (kBuckets - 1)]; *link; link = &(*link)->Next) {
     if ((*link)->Name == name) {
       Node* node = *link;
       *link = node->Next;
+      --starts_[FirstChar(name)];
+      if (CurrentArray == node->Array) CurrentArray = nullptr;
       FreeStringList(node->Array);
       delete node;
       return true;
@@ -76,5 +94,89 @@ void CDefineTable::RemoveAll() {
       head = next;
     }
   }
+  std::memset(starts_, 0, sizeof(starts_));
   CurrentArray = nullptr;
+}
+
+// ---- Directives ------------------------------------------------------------------------
+
+void DefineDirective() {
+  char* name = ScanIdentifier(ParsePointer);
+  if (!name || !*name) {
+    ReportError("[DEFINE] Illegal syntax", nullptr, LEVEL_PASS2);
+    return;
+  }
+  static std::string defined;
+  defined = name;
+  DefineTable.Define(defined.c_str(), ParsePointer, nullptr);
+  ParsePointer += std::strlen(ParsePointer);
+}
+
+void DefarrayDirective() {
+  char* name = ScanIdentifier(ParsePointer);
+  if (!name || !*name) {
+    ReportError("[DEFARRAY] Syntax error", nullptr, LEVEL_PASS2);
+    return;
+  }
+  std::string defined = name;
+  if (SkipLineSpace()) {
+    ReportError("DEFARRAY must have less one entry", nullptr, LEVEL_PASS2);
+    return;
+  }
+
+  CStringList* elements = nullptr;
+  CStringList* last = nullptr;
+  std::string element;
+  char* p = ParsePointer;
+  for (;;) {
+    SkipSpace(p);
+    element.clear();
+    if (*p == '<') {
+      // <...> may hold commas; '!' takes the next character as it stands.
+      for (++p; *p != '>'; ++p) {
+        if (*p == '!') ++p;
+        if (!*p) {
+          ReportError("[DEFARRAY] No closing bracket - <..>", nullptr, LEVEL_PASS2);
+          FreeStringList(elements);
+          ParsePointer = p;
+          return;
+        }
+        element += *p;
+      }
+      ++p;
+    } else {
+      while (*p && *p != ',') element += *p++;
+    }
+    CStringList* node = new CStringList(element.c_str());
+    if (last) last->Next = node;
+    else elements = node;
+    last = node;
+    SkipSpace(p);
+    if (*p != ',') break;
+    ++p;
+  }
+  ParsePointer = p;
+  DefineTable.Define(defined.c_str(), "", elements);
+}
+
+void UndefineDirective() {
+  char* name = ScanIdentifier(ParsePointer);
+  if (*ParsePointer == '*') {
+    ++ParsePointer;
+    if (PassNumber == 1) LabelTable.RemoveAll();
+    DefineTable.RemoveAll();
+    return;
+  }
+  if (!name || !*name) {
+    ReportError("[UNDEFINE] Illegal syntax", nullptr, LEVEL_PASS2);
+    return;
+  }
+  // As written: no module or parent prefix is added for a label.
+  if (DefineTable.Exists(name)) {
+    DefineTable.Remove(name);
+  } else if (LabelTable.IsDefined(name)) {
+    if (PassNumber == 1) LabelTable.Remove(name);
+  } else {
+    ReportWarning("[UNDEFINE] Identifier not found", nullptr, LEVEL_PASS2);
+  }
 }

@@ -284,6 +284,16 @@ bool ResolveLabel(char*& p, uint32_t& value) {
   return true;
 }
 
+bool ResolveDefinition(const char* text, uint32_t& value) {
+  static std::string copy;
+  copy = text;
+  char* p = copy.data();
+  QuietLength = true;
+  const bool found = ResolveLabel(p, value);
+  QuietLength = false;
+  return found;
+}
+
 void ResetLabelScope() {
   CurrentModule.clear();
   ModuleOpen = false;
@@ -349,7 +359,7 @@ void ParseLabel() {
     if (char* structure = ScanIdentifier(p); structure && *structure) {
       static char structureName[kLineBufferSize];
       CopyText(structureName, sizeof(structureName), structure);
-      if (EmitStructureInstance(structureName, field, p, global)) {
+      if (EmitInstance(structureName, field, p, global)) {
         ParsePointer = p;
         return;
       }

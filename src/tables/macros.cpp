@@ -1,19 +1,277 @@
-// Macro tables. Recording (MACRO ... ENDM) and expansion are not built yet:
-// until they are, no name is ever a macro and no argument is ever bound, so
-// statements go on to the directive and mnemonic lookups.
+// Macros: MACRO records a body up to ENDM; a statement naming the macro
+// expands it, binding the call's arguments to the formal names, with its own
+// scope for `.` labels. Substitution replaces the formal names through
+// GetArgument, also inside names joined with underscores.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "driver/driver.h"
+#include "expr/expr.h"
+#include "output/output.h"
+#include "source/source.h"
 #include "tables/tables.h"
 
 CMacroTable MacroTable;
 CMacroArgumentTable MacroArgumentTable;
 int MacroCounter = 0;
 bool InMacroBody = false;
+CStringList* NextMacroLine = nullptr;
 
-bool CMacroTable::Exists(const char*) const { return false; }
+namespace {
 
-int CMacroTable::Expand(const char*, char*) { return 0; }
+unsigned FirstChar(const char* name) { return static_cast<unsigned char>(*name) & 127; }
 
-void CMacroTable::Reset() {}
+int MacroDepth = 0;
 
-const char* CMacroArgumentTable::GetArgument(const char*) { return nullptr; }
+// Copies of LineBuffer, one per expansion level, reused from call to call.
+std::vector<std::unique_ptr<char[]>> SavedStatements;
 
-void CMacroArgumentTable::Reset() {}
+}  // namespace
+
+// ---- CMacroTable -----------------------------------------------------------------------
+
+CMacroTable::~CMacroTable() { Reset(); }
+
+CMacroTable::Node* CMacroTable::FindNode(const char* name) const {
+  if (!flags_[FirstChar(name)]) return nullptr;
+  for (Node* node = buckets_[NameHash(name) & (kBuckets - 1)]; node; node = node->Next)
+    if (node->Name == name) return node;
+  return nullptr;
+}
+
+bool CMacroTable::Exists(const char* name) const { return FindNode(name) != nullptr; }
+
+void CMacroTable::Reset() {
+  for (Node*& head : buckets_) {
+    while (head) {
+      Node* next = head->Next;
+      FreeStringList(head->Arguments);
+      FreeStringList(head->Body);
+      delete head;
+      head = next;
+    }
+  }
+  std::memset(flags_, 0, sizeof(flags_));
+}
+
+void CMacroTable::Record(const char* name, char* cursor) {
+  if (Exists(name)) {
+    // The body is not read: its statements are assembled as they come.
+    ReportError("Duplicate macroname", nullptr, LEVEL_PASS1);
+    ParsePointer = cursor + std::strlen(cursor);
+    return;
+  }
+  Node* macro = new Node;
+  macro->Name = name;
+  Node*& head = buckets_[NameHash(name) & (kBuckets - 1)];
+  macro->Next = head;
+  head = macro;
+  flags_[FirstChar(name)] = true;
+
+  char* p = cursor;
+  SkipSpace(p);
+  CStringList* last = nullptr;
+  while (*p) {
+    char* formal = ScanIdentifier(p);
+    if (!formal) {
+      ReportError("Illegal macro argument", p, LEVEL_PASS1);
+      break;
+    }
+    CStringList* node = new CStringList(formal);
+    if (last) last->Next = node;
+    else macro->Arguments = node;
+    last = node;
+    SkipSpace(p);
+    if (*p != ',') break;
+    ++p;
+    SkipSpace(p);
+  }
+  if (*p) ReportError("Unexpected", p, LEVEL_PASS1);
+
+  ListLine();
+  if (!ReadBody(macro->Body, "endm")) ReportError("Unexpected end of macro", nullptr, LEVEL_PASS1);
+}
+
+int CMacroTable::Expand(const char* name, char* cursor) {
+  Node* macro = FindNode(name);
+  if (!macro) return 0;
+  name = macro->Name.c_str();
+  if (MacroDepth >= kMaxMacroDepth) ReportError("Over 256 macros nested", name, LEVEL_FATAL);
+
+  const std::string savedPrefix = MacroLabelPrefix;
+  const bool savedInExpansion = InMacroExpansion;
+  char scope[16];
+  std::snprintf(scope, sizeof(scope), "%d", MacroCounter++);
+  if (!InMacroExpansion) MacroArgumentTable.Reset();
+  CMacroArgumentTable::Node* const savedHead = MacroArgumentTable.Head();
+  MacroLabelPrefix = InMacroExpansion ? std::string(scope) + "." + savedPrefix : std::string(scope);
+  InMacroExpansion = true;
+
+  // A wrong call leaves the enclosing expansion as it was.
+  auto fail = [&]() {
+    ReportError("Not enough arguments for macro", name, LEVEL_PASS2);
+    MacroArgumentTable.RestoreHead(savedHead);
+    MacroLabelPrefix = savedPrefix;
+    InMacroExpansion = savedInExpansion;
+    return 1;
+  };
+
+  char* p = cursor;
+  static std::string value;
+  for (CStringList* formal = macro->Arguments; formal; formal = formal->Next) {
+    SkipSpace(p);
+    if (!*p) return fail();
+    value.clear();
+    if (*p == '<') {
+      // <...> may hold commas; '!' takes the next character as it stands.
+      for (++p; *p != '>'; ++p) {
+        if (*p == '!') ++p;
+        if (!*p) return fail();
+        value += *p;
+      }
+      ++p;
+    } else {
+      while (*p && *p != ',') value += *p++;
+    }
+    MacroArgumentTable.AddArgument(formal->Text.c_str(), value.c_str());
+    SkipSpace(p);
+    if (formal->Next && *p != ',') return fail();
+    if (*p == ',') ++p;
+  }
+  SkipSpace(p);
+  if (*p) {
+    // Reported once: the extra arguments are not read as anything else.
+    ReportError("Too many arguments for macro", name, LEVEL_PASS2);
+    p += std::strlen(p);
+  }
+  ParsePointer = p;
+
+  ListLine();
+  const bool savedExpanding = ExpandingLines;
+  const bool savedInBody = InMacroBody;
+  ExpandingLines = InMacroBody = true;
+  if (SavedStatements.size() <= static_cast<size_t>(MacroDepth))
+    SavedStatements.emplace_back(new char[kLineBufferSize]);
+  char* const savedStatement = SavedStatements[MacroDepth].get();
+  std::memcpy(savedStatement, LineBuffer, kLineBufferSize);
+  ++MacroDepth;
+
+  CStringList* const savedNext = NextMacroLine;
+  NextMacroLine = macro->Body;
+  CStatementSource source{&NextMacroLine, false, StatementSource};
+  StatementSource = &source;
+  // END stops the expansion as it stops the reading of every source.
+  while (NextMacroLine && AssemblyRunning) {
+    NextStatement();
+    ParseExpandedLine();
+  }
+  StatementSource = source.Outer;
+  NextMacroLine = savedNext;
+
+  --MacroDepth;
+  std::memcpy(LineBuffer, savedStatement, kLineBufferSize);
+  ExpandingLines = savedExpanding;
+  InMacroBody = savedInBody;
+  MacroLabelPrefix = savedPrefix;
+  InMacroExpansion = savedInExpansion;
+  MacroArgumentTable.RestoreHead(savedHead);
+  LineListed = true;
+  return 2;
+}
+
+void MacroDirective() {
+  if (InMacroBody) ReportError("[MACRO] No macro definitions allowed here", nullptr, LEVEL_FATAL);
+  char* name = ScanIdentifier(ParsePointer);
+  if (!name || !*name) {
+    ReportError("[MACRO] Illegal macroname", nullptr, LEVEL_PASS1);
+    return;
+  }
+  const std::string macroName = name;
+  MacroTable.Record(macroName.c_str(), ParsePointer);
+}
+
+// ---- CMacroArgumentTable -------------------------------------------------------------------
+
+void CMacroArgumentTable::AddArgument(const char* name, const char* value) {
+  while (IsBlank(*value)) ++value;
+  const char* end = value;
+  while (*end && *end != '\r' && *end != '\n') ++end;
+  Node* node = new Node;
+  node->Name = name;
+  node->Value.assign(value, static_cast<size_t>(end - value));
+  node->Next = head_;
+  head_ = node;
+  flags_[FirstChar(name)] = true;
+}
+
+void CMacroArgumentTable::RestoreHead(Node* head) {
+  while (head_ && head_ != head) {
+    Node* next = head_->Next;
+    delete head_;
+    head_ = next;
+  }
+}
+
+void CMacroArgumentTable::Reset() {
+  RestoreHead(nullptr);
+  std::memset(flags_, 0, sizeof(flags_));
+}
+
+const CMacroArgumentTable::Node* CMacroArgumentTable::FindNode(const char* name, size_t length) const {
+  for (const Node* node = head_; node; node = node->Next)
+    if (node->Name.size() == length && std::memcmp(node->Name.data(), name, length) == 0) return node;
+  return nullptr;
+}
+
+const char* CMacroArgumentTable::GetArgument(const char* name) {
+  if (!flags_[FirstChar(name)] && *name != '_') return nullptr;
+  const size_t length = std::strlen(name);
+  if (const Node* node = FindNode(name, length)) return node->Value.c_str();
+
+  // A name joined with underscores: each part that is an argument's name
+  // stands for its value.
+  CNamePart parts[kMaxJoinedParts];
+  const int count = SplitToArray(name, parts, kMaxJoinedParts);
+  size_t used = 0;
+  bool replaced = false;
+  bool fits = true;
+  for (int i = 0; i < count; ++i) {
+    const char* text = parts[i].Start;
+    size_t size = parts[i].Length;
+    if (*text != '_') {
+      if (const Node* node = FindNode(text, size)) {
+        text = node->Value.c_str();
+        size = node->Value.size();
+        replaced = true;
+      }
+    }
+    if (!fits || used + size >= sizeof(JoinBuffer)) {
+      fits = false;
+      continue;
+    }
+    std::memcpy(JoinBuffer + used, text, size);
+    used += size;
+  }
+  if (!replaced) return nullptr;
+  if (!fits) {
+    // Nothing is written past the buffer, and no cut name is made up.
+    ReportError("Joined name too long", name, LEVEL_PASS3_ONCE);
+    return nullptr;
+  }
+  JoinBuffer[used] = 0;
+  return JoinBuffer;
+}
+
+int SplitToArray(const char* name, CNamePart* parts, int maxParts) {
+  int count = 0;
+  for (const char* p = name; *p;) {
+    if (count >= maxParts) ReportError("Too much joined params!", nullptr, LEVEL_FATAL);
+    const char* start = p;
+    if (*p == '_') ++p;
+    else
+      while (*p && *p != '_') ++p;
+    parts[count++] = {start, static_cast<size_t>(p - start)};
+  }
+  return count;
+}

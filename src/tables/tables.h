@@ -4,16 +4,21 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---- Text list ---------------------------------------------------------------------
 // A singly linked list node owning one text.
 struct CStringList {
   std::string Text;
   CStringList* Next = nullptr;
+  uint32_t Line = 0;  // for recorded statements: the source line they came from
   explicit CStringList(const char* text, CStringList* next = nullptr) : Text(text), Next(next) {}
 };
 // Frees a whole list and sets the head to null.
 void FreeStringList(CStringList*& head);
+
+// The hash the define, macro and structure tables spread their names with.
+uint32_t NameHash(const char* name);
 
 // ---- Name-to-handler tables ------------------------------------------------------------
 using Handler = void (*)();
@@ -96,6 +101,9 @@ extern bool InMacroExpansion;          // MacroLabelPrefix is meaningful
 // lives in a buffer that the next call overwrites.
 const char* ComposeLabelName(const char* text);
 bool ResolveLabel(char*& p, uint32_t& value);
+// The pass-3 look-up of a name just defined, written as in its definition;
+// an over-long name was reported by the definition already.
+bool ResolveDefinition(const char* text, uint32_t& value);
 void ParseLabel();
 void ResetLabelScope();  // the per-pass part of InitPass
 void ModuleDirective();
@@ -140,6 +148,9 @@ class CDefineTable {
   CStringList* CurrentArray = nullptr;
 
  private:
+  // Chained buckets by name hash, newest node first, so a newer define of a
+  // name hides the older one until it is removed.
+  static constexpr int kBuckets = 1024;
   struct Node {
     std::string Name;
     std::string Value;
@@ -147,32 +158,146 @@ class CDefineTable {
     Node* Next = nullptr;
   };
   Node* FindNode(const char* name) const;
-  Node* buckets_[128] = {};
+  void Link(Node* node);
+  Node* buckets_[kBuckets] = {};
+  // Defines per first character: most identifiers start with a character no
+  // define starts with, and are turned away without hashing.
+  uint16_t starts_[128] = {};
 };
 
 extern CDefineTable DefineTable;
 
-// ---- Macros (recording and expansion come with the macro support) -------------------
+void DefineDirective();
+void DefarrayDirective();
+void UndefineDirective();
+
+// ---- Macros ----------------------------------------------------------------------------
 class CMacroTable {
  public:
+  ~CMacroTable();
   bool Exists(const char* name) const;
+  // MACRO after its name: the formal arguments at cursor, then the body.
+  void Record(const char* name, char* cursor);
   // 0 not a macro, 1 a macro whose arguments were wrong, 2 expanded.
   int Expand(const char* name, char* cursor);
   void Reset();
+
+ private:
+  static constexpr int kBuckets = 256;
+  struct Node {
+    std::string Name;
+    CStringList* Arguments = nullptr;  // formal names, in order
+    CStringList* Body = nullptr;       // recorded statements, in order
+    Node* Next = nullptr;
+  };
+  Node* FindNode(const char* name) const;
+  bool flags_[128] = {};  // characters some macro name starts with
+  Node* buckets_[kBuckets] = {};
 };
 
 class CMacroArgumentTable {
  public:
+  static constexpr int kJoinBufferSize = 64;
+  static constexpr int kMaxJoinedParts = 64;
+  struct Node {
+    std::string Name;
+    std::string Value;
+    Node* Next = nullptr;
+  };
+  ~CMacroArgumentTable() { Reset(); }
+  void AddArgument(const char* name, const char* value);
   const char* GetArgument(const char* name);
   void Reset();
+  // The arguments bound by one expansion are dropped by restoring the head
+  // the list had before it.
+  Node* Head() const { return head_; }
+  void RestoreHead(Node* head);
+
+ private:
+  const Node* FindNode(const char* name, size_t length) const;
+  bool flags_[128] = {};
+  Node* head_ = nullptr;
+  char JoinBuffer[kJoinBufferSize] = {};
 };
+
+// One run of characters other than '_', or a single '_', of a name.
+struct CNamePart {
+  const char* Start;
+  size_t Length;
+};
+// Splits name into parts; returns their count (at most maxParts: more is fatal).
+int SplitToArray(const char* name, CNamePart* parts, int maxParts);
 
 extern CMacroTable MacroTable;
 extern CMacroArgumentTable MacroArgumentTable;
 extern int MacroCounter;
-extern bool InMacroBody;
+extern bool InMacroBody;            // the statements of an expansion are being assembled
+extern CStringList* NextMacroLine;  // next body statement of the expansion in progress
+constexpr int kMaxMacroDepth = 256; // expansions inside expansions
 
-// ---- Structures (definitions and instances come with the structure support) ----------
-// True when a structure of that name exists and its instance was emitted.
-bool EmitStructureInstance(const char* name, const char* label, char*& p, bool global);
+void MacroDirective();
+
+// ---- Structures ----------------------------------------------------------------------------
+enum {
+  MEMBER_BYTE = 2,
+  MEMBER_WORD = 3,
+  MEMBER_BLOCK = 4,
+  MEMBER_DWORD = 5,
+  MEMBER_D24 = 6,
+  MEMBER_OPEN = 7,   // opening brace of an embedded structure
+  MEMBER_CLOSE = 8,  // its closing brace
+};
+
+class CStructure {
+ public:
+  struct Label {
+    std::string Name;  // may contain dots (members of embedded structures)
+    uint32_t Offset;
+  };
+  struct Member {
+    uint32_t Offset;
+    uint32_t Length;
+    uint32_t Default;  // the value, or the fill byte of a block
+    int Type;
+  };
+
+  std::string Name;
+  std::string FullName;
+  uint32_t Size = 0;
+  CStructure* Next = nullptr;
+  std::vector<Label> Labels;
+  std::vector<Member> Members;
+
+  void AddLabel(const char* name);
+  void AddMember(int type, uint32_t length, uint32_t value);
+  void CopyLabels(const CStructure& other);
+  void CopyMembers(const CStructure& other, char*& cursor);
+  void DefineLabels() const;
+  void DefineInstanceLabels(const char* label) const;
+  void emitmembs(char*& cursor) const;
+};
+
+class CStructureTable {
+ public:
+  ~CStructureTable() { Reset(); }
+  CStructure* Add(const char* name, uint32_t offset, bool global);
+  CStructure* Find(const char* name, bool global) const;
+  void Reset();
+  bool Empty() const { return count_ == 0; }
+
+ private:
+  static constexpr int kBuckets = 256;
+  CStructure* FindFull(const char* fullName) const;
+  CStructure* buckets_[kBuckets] = {};
+  int count_ = 0;
+};
+
+extern CStructureTable StructureTable;
+
+// A structure instance: defines the labels of label (when not null) and
+// emits the members, reading initial values at cursor. False when name is
+// no structure.
+bool EmitInstance(const char* name, const char* label, char*& cursor, bool global);
 void ResetStructures();
+void StructDirective();
+void EndsDirective();

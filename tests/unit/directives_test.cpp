@@ -108,32 +108,4 @@ TEST_F(DirectiveTableTest, AliasesReachTheirFamilyHandler) {
     }
 }
 
-TEST_F(DirectiveTableTest, DirectivesNotBuiltYetAreRefusedInPassThree) {
-  PassNumber = 3;
-  CurrentLine = 10;
-  const uint32_t errors = ErrorCount;
-  testing::internal::CaptureStdout();
-  for (const char* statement : {"endif 1,2", ".IFDEF x", "  dup 1"}) {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%s", statement);
-    InstructionStart = text;
-    ParsePointer = text;
-    while (*ParsePointer == ' ') ++ParsePointer;
-    while (*ParsePointer && *ParsePointer != ' ') ++ParsePointer;
-    char word[16] = {};
-    std::memcpy(word, InstructionStart, static_cast<size_t>(ParsePointer - InstructionStart));
-    char* name = word;
-    while (*name == ' ') ++name;
-    ASSERT_TRUE(DirectiveTable.FindAndCall(name, false)) << name;
-    EXPECT_EQ(*ParsePointer, 0) << "the rest of the statement is cut";
-    ++CurrentLine;
-  }
-  const std::string console = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(ErrorCount, errors + 3);
-  EXPECT_NE(console.find("error: Directive not supported yet: endif\n"), std::string::npos);
-  EXPECT_NE(console.find("error: Directive not supported yet: .IFDEF\n"), std::string::npos);
-  EXPECT_NE(console.find("error: Directive not supported yet: dup\n"), std::string::npos);
-  PassNumber = 1;
-}
-
 }  // namespace
