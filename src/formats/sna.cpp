@@ -17,6 +17,7 @@ namespace {
 
 constexpr size_t kHeaderSize = 27;
 constexpr unsigned kSnapshotPages = 8;  // the 128K form holds pages 0 to 7
+constexpr size_t kPageSize48 = 0x4000;
 
 void PutWord(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value & 0xFF);
@@ -39,6 +40,7 @@ bool SaveSNA(const char* fileName, uint16_t start) {
   PutWord(header + 1, 0x2758);   // HL'
   PutWord(header + 15, 0x5C3A);  // IY
   const bool form48 = std::strcmp(DeviceID, "ZXSPECTRUM48") == 0;
+  size_t startAt = 0;  // where the 48K form's start address goes in the file
   if (form48) {
     header[0] = 0x3F;              // I
     PutWord(header + 3, 0x369B);   // DE'
@@ -51,18 +53,18 @@ bool SaveSNA(const char* fileName, uint16_t start) {
     // The 48K form takes the program counter from the stack. While the
     // machine stack of the initial memory is intact, the start address
     // replaces the return address in it that the ROM will come back to;
-    // otherwise it must go at the bottom of the screen memory.
-    CDevicePage* top = Device->Pages[3];
-    CDevicePage* screen = Device->Pages[1];
+    // otherwise it must go at the bottom of the screen memory. Only the
+    // snapshot's copy of memory gets it: the device memory stays as the
+    // program left it, so a later SAVETAP or SAVEBIN saves the same bytes.
     const uint32_t stackOffset = kTopBlock48Address - 0xC000;
-    if (std::memcmp(top->RAM + stackOffset, kTopBlock48, 4) == 0) {
+    if (std::memcmp(Device->Pages[3]->RAM + stackOffset, kTopBlock48, 4) == 0) {
       PutWord(header + 23, 0xFF2D);
-      PutWord(top->RAM + stackOffset + 0x10, start);
+      startAt = kHeaderSize + 2 * kPageSize48 + stackOffset + 0x10;
     } else {
       ReportWarning("[SAVESNA] RAM <0x4000-0x4001> will be overriden due to 48k snapshot imperfect format.",
                     nullptr, LEVEL_PASS3);
       PutWord(header + 23, 0x4000);
-      PutWord(screen->RAM, start);
+      startAt = kHeaderSize;
     }
   } else {
     PutWord(header + 23, 0x6000);
@@ -73,6 +75,7 @@ bool SaveSNA(const char* fileName, uint16_t start) {
   std::vector<uint8_t> data(header, header + kHeaderSize);
   if (form48) {
     for (unsigned number = 1; number <= 3; ++number) AppendPage(data, Device->Pages[number]);
+    PutWord(data.data() + startAt, start);
   } else {
     const unsigned mapped = Slot3PageNumber();
     AppendPage(data, Device->Pages[5]);
