@@ -69,7 +69,8 @@ void DefineStructureLabel(const std::string& text, uint32_t value) {
   uint32_t previous = 0;
   if (!ResolveDefinition(text.c_str(), previous))
     ReportError("Internal error. ParseLabel()", nullptr, LEVEL_FATAL);
-  if (previous != value) ReportError("Label has different value in pass 2", fullName.c_str(), LEVEL_PASS2);
+  if (previous != value)
+    ReportError("Label has different value in pass 2", fullName.c_str(), LEVEL_PASS2);
   // Also records the page mapped now: the label list shows pass 3's.
   LabelTable.SetValue(fullName.c_str(), value);
 }
