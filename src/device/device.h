@@ -80,6 +80,9 @@ bool SetDevice(const char* name);
 // Recomputes Page and MemoryPointer from the storage address (RealAddress
 // under DISP, CurrentAddress otherwise).
 void CheckPage();
+// The number of the page mapped in the slot that holds address; -1 outside
+// emulation mode or when no slot holds it.
+int MappedPageNumber(uint32_t address);
 // A byte of emulated memory through the current mapping; 0 outside pass 3.
 uint8_t MemGetByte(uint32_t address);
 // Writes memory from start through the current mapping. A length that runs

@@ -289,6 +289,12 @@ void CheckPage() {
   ExitAssembler(1);
 }
 
+int MappedPageNumber(uint32_t address) {
+  if (!DeviceID) return -1;
+  const CDeviceSlot* slot = SlotOf(address);
+  return slot && slot->MappedPage ? slot->MappedPage->Number : -1;
+}
+
 uint8_t MemGetByte(uint32_t address) {
   if (!DeviceID || !Device || PassNumber != 3) return 0;
   const CDeviceSlot* slot = SlotOf(address);

@@ -68,11 +68,10 @@ bool AppendDisplayString() {
 std::string ReadDeviceFileName(const char* deviceMessage, const char* missingMessage,
                                const char* missingDetail) {
   if (!DeviceID) ReportError(deviceMessage, nullptr, LEVEL_PASS2);
-  if (PassNumber != 1 || !DeviceID) {
-    SkipToComma(ParsePointer);
-    return std::string();
-  }
+  // The name is read in every pass, so that a quoted one holding a comma
+  // is never left over.
   std::string name = ScanFileName(ParsePointer, false);
+  if (PassNumber != 1 || !DeviceID) return std::string();
   // Pass 1 is the only pass that reads the name, so the message must be
   // one that pass 1 shows.
   if (name.empty()) ReportError(missingMessage, missingDetail, LEVEL_PASS1);

@@ -78,9 +78,10 @@ void WriteLabelsList() {
     if (!IsListedLabel(entry)) continue;
     const int32_t value = static_cast<int32_t>(entry.Value);
     if (value >= 0 && value < 0x4000) continue;
-    // The pages are those of the 128K layout whatever the device; the page
-    // that held a label from 0xC000 up is not recorded with it.
-    int page = 0;
+    // The pages are those of the 128K layout whatever the device; from
+    // 0xC000 up it is the page that was mapped there when the label was
+    // defined, 0 when none was.
+    int page = entry.Page < 0 ? 0 : entry.Page;
     uint32_t address = entry.Value - 0xC000u;
     if (value >= 0x4000 && value < 0x8000) {
       page = 5;
@@ -90,7 +91,9 @@ void WriteLabelsList() {
       address = entry.Value - 0x8000u;
     }
     HexText(address, hex);
-    std::snprintf(line, sizeof(line), "0%c:%s ", '0' + page, hex);
+    // Two hexadecimal digits: "0" and the digit for pages 0-9, and still
+    // one number, read like the address, for the larger models' 10-63.
+    std::snprintf(line, sizeof(line), "%02X:%s ", static_cast<unsigned>(page), hex);
     file.WriteText(line);
     file.WriteText(entry.Name.c_str());
     file.WriteText("\n");

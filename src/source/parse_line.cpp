@@ -38,6 +38,9 @@ std::vector<std::unique_ptr<SavedBuffers>> SavedStack;
 size_t ExpansionDepth = 0;
 constexpr size_t kMaxExpansionDepth = 1000;
 
+// The block comments the statement being parsed opened and left open.
+int OpenedComments = 0;
+
 // How much of a substitution buffer the enclosing statement still needs: its
 // text, and the rest of the statement at the parse position (text is only
 // ever cut at the parse position, so nothing past that is read again).
@@ -60,6 +63,7 @@ size_t SavedExtent(const char* buffer) {
   CopyText(repeated + 1, sizeof(repeated) - 1, ParsePointer);
   ParsePointer += std::strlen(ParsePointer);
 
+  const CHeldComment held;
   const bool savedExpanding = ExpandingLines;
   ExpandingLines = true;
   char original[kLineBufferSize];
@@ -90,6 +94,7 @@ void ParseLine() {
   // A statement that starts inside a block comment and does not close it
   // is skipped, whatever comments it opens and closes itself.
   const bool insideComment = commentWasOpen && CommentDepth > 0;
+  const int opened = CommentDelta;
   MergeCommentDepth();
   if (insideComment) {
     ListSkippedLine(LineBuffer);
@@ -97,10 +102,13 @@ void ParseLine() {
   }
 
   if (*ParsePointer) {
+    const int outerOpened = OpenedComments;
+    OpenedComments = opened;
     ParseLabel();
     if (!SkipLineSpace()) ParseMacroOrStructure();
     if (!SkipLineSpace()) ParseInstruction();
     if (!SkipLineSpace()) ReportError("Unexpected", ParsePointer, LEVEL_PASS3);
+    OpenedComments = outerOpened;
   }
   ListLine();
 }
@@ -128,6 +136,10 @@ void ParseExpandedLine() {
   ParsePointer = savedPointer;
 }
 
+CHeldComment::CHeldComment() : held_(OpenedComments) { CommentDepth -= held_; }
+
+CHeldComment::~CHeldComment() { CommentDepth += held_; }
+
 bool ParseMacroOrStructure() {
   char* p = ParsePointer;
   SkipSpace(p);
@@ -137,7 +149,12 @@ bool ParseMacroOrStructure() {
   if (!name || !*name) return false;
   static char macroName[kLineBufferSize];
   CopyText(macroName, sizeof(macroName), name);
-  switch (MacroTable.Expand(macroName, p)) {
+  int expanded;
+  {
+    const CHeldComment held;
+    expanded = MacroTable.Expand(macroName, p);
+  }
+  switch (expanded) {
     case 2:
       return true;
     case 1:

@@ -417,7 +417,10 @@ void IncludeDirective() {
   std::unique_ptr<char[]> saved(new char[2 * kSubstBufferSize]);
   std::memcpy(saved.get(), SubstBuffer1, kSubstBufferSize);
   std::memcpy(saved.get() + kSubstBufferSize, SubstBuffer2, kSubstBufferSize);
-  IncludeFile(name.c_str());
+  {
+    const CHeldComment held;
+    IncludeFile(name.c_str());
+  }
   std::memcpy(SubstBuffer1, saved.get(), kSubstBufferSize);
   std::memcpy(SubstBuffer2, saved.get() + kSubstBufferSize, kSubstBufferSize);
   ParsePointer = savedPointer;

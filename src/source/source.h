@@ -75,6 +75,19 @@ void MergeCommentDepth();
 void ReportOpenComment();
 
 // ---- Statement dispatch ---------------------------------------------------------
+// A block comment opened at the end of a statement begins after it: what
+// the statement generates (its .N repeats, a macro body, an included file)
+// is assembled first. A generator holds that comment back while it lives.
+class CHeldComment {
+ public:
+  CHeldComment();
+  ~CHeldComment();
+  CHeldComment(const CHeldComment&) = delete;
+  CHeldComment& operator=(const CHeldComment&) = delete;
+
+ private:
+  int held_;
+};
 void ParseLine();
 void ParseExpandedLine();
 bool ParseMacroOrStructure();

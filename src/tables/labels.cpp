@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "device/device.h"
 #include "directives/directives.h"
 #include "driver/driver.h"
 #include "expr/expr.h"
@@ -111,6 +112,7 @@ bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool 
     entry.Value = value;
     entry.Placeholder = 0;
     entry.Redefinable = redefinable;
+    entry.Page = static_cast<int16_t>(MappedPageNumber(value));
     return true;
   }
   // Only a new name needs room: a full table must still take the later
@@ -124,6 +126,7 @@ bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool 
   entry.Redefinable = redefinable;
   entry.Used = undefined ? 1 : -1;
   entry.Placeholder = undefined ? 0xFF : 0;
+  entry.Page = static_cast<int16_t>(undefined ? -1 : MappedPageNumber(value));
   slots_[slot] = static_cast<uint16_t>(count_++);
   return true;
 }
@@ -146,7 +149,10 @@ bool CLabelTable::GetValue(const char* name, uint32_t& value) {
 }
 
 void CLabelTable::SetValue(const char* name, uint32_t value) {
-  if (const int number = Find(name)) entries_[number].Value = value;
+  if (const int number = Find(name)) {
+    entries_[number].Value = value;
+    entries_[number].Page = static_cast<int16_t>(MappedPageNumber(value));
+  }
 }
 
 bool CLabelTable::IsDefined(const char* name) const {
@@ -393,8 +399,9 @@ void ParseLabel() {
       std::snprintf(detail, sizeof(detail), "previous value %lu not equal %lu",
                     static_cast<unsigned long>(previous), static_cast<unsigned long>(value));
       ReportWarning("Label has different value in pass 3", detail, LEVEL_PASS2);
-      LabelTable.SetValue(fullName.c_str(), value);
     }
+    // Also records the page mapped now: the label list shows pass 3's.
+    if (!redefinable) LabelTable.SetValue(fullName.c_str(), value);
   }
 }
 

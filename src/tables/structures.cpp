@@ -69,10 +69,10 @@ void DefineStructureLabel(const std::string& text, uint32_t value) {
   uint32_t previous = 0;
   if (!ResolveDefinition(text.c_str(), previous))
     ReportError("Internal error. ParseLabel()", nullptr, LEVEL_FATAL);
-  if (previous != value) {
+  if (previous != value)
     ReportError("Label has different value in pass 2", fullName.c_str(), LEVEL_PASS2);
-    LabelTable.SetValue(fullName.c_str(), value);
-  }
+  // Also records the page mapped now: the label list shows pass 3's.
+  LabelTable.SetValue(fullName.c_str(), value);
 }
 
 // The member keywords of a definition line: 1 align, 2 byte, 3 word,

@@ -60,6 +60,7 @@ struct CLabelEntry {
   uint8_t Redefinable = 0;
   uint32_t Value = 0;
   int8_t Used = -1;          // -1 never referenced, 1 referenced, 0 removed
+  int16_t Page = -1;         // the page mapped at Value when last defined; -1 for none
 };
 
 class CLabelTable {
