@@ -168,6 +168,12 @@ def check_examples(root):
         for kind, case, body, number in examples(path):
             total += 1
             where = f"{page}:{number}"
+            # Groff versions differ in how they render these characters;
+            # escaped, they render as the ASCII character everywhere.
+            for line in body:
+                bare = re.sub(r"\\\(..|\\.", "", line)
+                check(not re.search(r"[-'`^~]", bare),
+                      f"{where}: write - ' ` ^ ~ as \\- \\(aq \\(ga \\(ha \\(ti: {line}")
             text = [unescape(line, where) for line in body]
             for line in text:
                 check("\t" not in line, f"{where}: tab in an example")
