@@ -6,3 +6,7 @@
         db $$                  ; 01
         org 0x8000
         dw {0x5800}            ; 38 38
+        slot 1
+        page 3
+        org 0x4000
+        db $$                  ; 03
