@@ -12,8 +12,9 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 BUILD_PACKAGES := cmake g++ make googletest libgtest-dev
 # The machine files are read back by fuse-emulator-utils and by a harness
 # built on libspectrum and the z80ex Z80 core; the benchmark's smoke test
-# compares the bytes with those of the peer assemblers.
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev python3 pasmo sdcc z80asm
+# compares the bytes with those of the peer assemblers; the manual pages are
+# rendered with groff and man.
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev python3 pasmo sdcc z80asm groff-base man-db
 
 # Installs the listed Debian packages that are not installed yet; apt-get
 # update runs once, and only when something is missing.
