@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -14,8 +15,30 @@
 
 extern char** environ;
 
+#ifdef BRIMVEX_FUZZ
+namespace {
+
+// The fuzz target runs in a scratch directory that it empties before every
+// run; a file written by a generated source must land there and nowhere
+// else, so names that could lead out of it are refused for writing.
+bool LeavesWorkingDirectory(const char* name) {
+  if (name[0] == '/') return true;
+  for (const char* p = name; *p; ++p)
+    if (p[0] == '.' && p[1] == '.' && (p == name || p[-1] == '/') && (p[2] == 0 || p[2] == '/'))
+      return true;
+  return false;
+}
+
+}  // namespace
+#endif
+
 bool CFile::Open(const char* name, const char* mode) {
   Close();
+#ifdef BRIMVEX_FUZZ
+  if (mode[0] != 'r' || std::strchr(mode, '+')) {
+    if (LeavesWorkingDirectory(name)) return false;
+  }
+#endif
   // Some systems open a directory for reading and then read nothing from it;
   // it must fail like any other file that cannot be read.
   std::error_code error;
