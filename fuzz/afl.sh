@@ -97,10 +97,11 @@ rm -f "$inc/main.asm"
 
 common="--nologo --raw=out.raw --lst=out.lst --lstlab --sym=out.sym --exp=out.exp -i$inc"
 device="../device_start.asm main.asm ../device_end.asm"
+# Instance k runs set k; the even ones with the sanitizers.
 optsets=(
   "$common $device"
-  "$common main.asm"
   "$common --dirbol --nofakes --reversepop $device"
+  "$common main.asm"
   "$common --dos866 --fullpath main.asm"
   "$common --dirbol $device"
   "$common --reversepop main.asm ../device_end.asm"
@@ -112,6 +113,15 @@ export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1
 export AFL_SKIP_CRASHES=1 AFL_NO_AFFINITY=1 AFL_QUIET=1
 export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0
+
+# A seed that is slow already would stop AFL at its start (or shrink the
+# time limit that tells hangs); the few there are have siblings enough.
+mkdir -p "$outdir/seedcheck"
+cp "$here"/harness/*.asm "$outdir/seedcheck/"
+for seed in "$outdir"/seeds/*; do
+  (cd "$outdir/seedcheck" && timeout 1 "$plain" "$seed" ${optsets[0]} >/dev/null 2>&1 </dev/null) ||
+    [ $? -le 1 ] || { echo "seed left out, over 1 s: $(basename "$seed")"; rm -f "$seed"; }
+done
 
 echo "== $instances AFL instances for $duration s in $outdir"
 pids=()
@@ -125,7 +135,7 @@ for ((k = 0; k < instances; k++)); do
   target=$plain; [ $((k % 2)) = 0 ] && target=$checked
   read -r -a opts <<<"${optsets[k % ${#optsets[@]}]}"
   (cd "$work" && exec afl-fuzz $role "f$k" -i "$outdir/seeds" -o "$outdir/sync" \
-    -x "$outdir/tokens.dict" -m none -t "$timeout_ms+" -V "$duration" \
+    -x "$outdir/tokens.dict" -m none -t "$timeout_ms" -V "$duration" \
     -- "$target" @@ "${opts[@]}") >"$outdir/afl$k.log" 2>&1 </dev/null &
   pids+=($!)
 done

@@ -129,6 +129,7 @@ void IncludeBinary(const char* fileName, int64_t offset, int64_t length) {
     left -= static_cast<int64_t>(got);
   }
 
+  if (length > static_cast<int64_t>(kMaxOutputFileSize)) ReportOverSizeCap("Binary file over", fileName);
   if (length > 0) {
     // All of it is read before any byte is emitted; the buffer grows only
     // as far as the file has bytes.
@@ -148,9 +149,12 @@ void IncludeBinary(const char* fileName, int64_t offset, int64_t length) {
   }
 
   if (PassNumber == 3) FlushOutput();
-  for (;;) {
+  // A device or an endless file must not be included without end.
+  for (int64_t total = 0;;) {
     const size_t got = file.Read(chunk.data(), kChunkSize);
     if (got < kChunkSize && file.HasError()) ReportError("Read error", fileName, LEVEL_FATAL);
+    total += static_cast<int64_t>(got);
+    if (total > static_cast<int64_t>(kMaxOutputFileSize)) ReportOverSizeCap("Binary file over", fileName);
     EmitIncluded(chunk.data(), got, false);
     if (got < kChunkSize) break;
   }

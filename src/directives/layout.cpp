@@ -163,6 +163,9 @@ void SizeDirective() {
     ReportError("[SIZE] Syntax error", InstructionStart, LEVEL_PASS3_ONCE);
     return;
   }
+  if (static_cast<int32_t>(size) > static_cast<int32_t>(kMaxOutputFileSize)) {
+    ReportOverSizeCap("[SIZE] Over", nullptr);
+  }
   // Pass 3 writes with the size that passes 1 and 2 settled.
   if (PassNumber == 3) return;
   if (SizeSeen) {

@@ -82,6 +82,8 @@ bool CFile::Seek(long offset, int whence) {
   return handle_ && std::fseek(handle_, offset, whence) == 0;
 }
 
+long CFile::Tell() { return handle_ ? std::ftell(handle_) : -1; }
+
 bool CFile::AtEnd() { return !handle_ || std::feof(handle_); }
 
 bool CFile::HasError() { return !handle_ || std::ferror(handle_); }

@@ -32,6 +32,8 @@ class CFile {
   bool Flush() { return handle_ && std::fflush(handle_) == 0; }
   // whence: SEEK_SET, SEEK_CUR or SEEK_END. Returns success.
   bool Seek(long offset, int whence);
+  // The position of the next write or read; -1 when it cannot be told.
+  long Tell();
   bool AtEnd();
   bool HasError();
 
