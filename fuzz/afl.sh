@@ -111,7 +111,9 @@ optsets=(
 # run on it as it is. Sanitizer reports must abort for AFL to see them.
 export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1
 export AFL_SKIP_CRASHES=1 AFL_NO_AFFINITY=1 AFL_QUIET=1
-export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1
+# A run that takes over 2 GiB is a finding (the assembler must bound what a
+# source can make it hold), and shows up as a crash.
+export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1:hard_rss_limit_mb=2048
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0
 
 # A seed that is slow already would stop AFL at its start (or shrink the
@@ -172,7 +174,7 @@ for inst in "$outdir"/sync/*/; do
   read -r -a opts <<<"${optsets[k % ${#optsets[@]}]}"
   for input in "$inst"crashes/id*; do
     [ -f "$input" ] || continue
-    out=$(cd "$triage" && ASAN_OPTIONS=symbolize=1:detect_leaks=0:allocator_may_return_null=1 \
+    out=$(cd "$triage" && ASAN_OPTIONS=symbolize=1:detect_leaks=0:allocator_may_return_null=1:hard_rss_limit_mb=2048 \
       UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 timeout 60 "$checked" "$input" "${opts[@]}" 2>&1 </dev/null)
     rc=$?
     if [ $rc -le 1 ] && ! grep -qE 'Sanitizer|runtime error' <<<"$out"; then

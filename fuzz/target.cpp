@@ -12,8 +12,12 @@
 // no programs. Each output file is capped by RLIMIT_FSIZE; a write past the
 // cap fails (SIGXFSZ is ignored) and the assembler reports it like a full
 // disk, instead of the process dying of a signal that would pass for a
-// crash. AFL's fork server starts every run at main(), so no state carries
-// over from one input to the next.
+// crash. Without AddressSanitizer (which maps terabytes and keeps its own
+// limit, hard_rss_limit_mb) the address space is capped too, so that a
+// source that makes the assembler take all memory fails an allocation
+// ("No enough memory!") instead of taking the machine. AFL's fork server
+// starts every run at main(), so no state carries over from one input to
+// the next.
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -29,9 +33,18 @@
 #include "tables/tables.h"
 #include "z80/z80.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define FUZZ_WITH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FUZZ_WITH_ASAN 1
+#endif
+#endif
+
 namespace {
 
 constexpr rlim_t kFileSizeCap = 64 << 20;
+constexpr rlim_t kMemoryCap = rlim_t(4) << 30;
 
 // AFL dictionary lines: name="text", with quotes and backslashes escaped.
 void PrintDictionary(const CFunctionTable& table, const char* prefix) {
@@ -73,6 +86,10 @@ int main(int argc, char** argv) {
   const rlimit cap = {kFileSizeCap, kFileSizeCap};
   setrlimit(RLIMIT_FSIZE, &cap);
   signal(SIGXFSZ, SIG_IGN);
+#ifndef FUZZ_WITH_ASAN
+  const rlimit memory = {kMemoryCap, kMemoryCap};
+  setrlimit(RLIMIT_AS, &memory);
+#endif
 
   std::vector<char*> arguments;
   arguments.push_back(argv[0]);
