@@ -132,6 +132,10 @@ void ExitAssembler(int code) {
 
 int RunAssembler(int argc, char** argv) {
   std::set_new_handler(OutOfMemory);
+  // Whatever a source makes the assembler hold (defines, macros, bodies),
+  // a runaway one ends with "No enough memory!" instead of taking the
+  // machine; real programs need a few megabytes.
+  PlatformLimitMemory(uint64_t(4) << 30);
   if (argc < 2) {
     for (const char* line : kUsage) PrintLine(line);
     return 1;

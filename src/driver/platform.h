@@ -56,6 +56,9 @@ std::string PlatformJoinPath(const std::string& directory, const char* name);
 std::string PlatformWorkingDirectory();
 // Milliseconds from an arbitrary origin; wraps at 2^32.
 uint32_t PlatformTicks();
+// Caps the memory the process may take (never raises a lower cap); without
+// effect under AddressSanitizer, which maps far more for itself.
+void PlatformLimitMemory(uint64_t bytes);
 
 // Starts a program and waits for it to end, at most waitMilliseconds; one
 // that runs longer goes on on its own. With parameters, program names the
