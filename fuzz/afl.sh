@@ -2,7 +2,7 @@
 # Coverage-guided fuzzing of the whole assembler with AFL++ (Debian package
 # afl++), on the fuzz target fuzz/target.cpp.
 #
-#   fuzz/afl.sh [-j INSTANCES] [-d SECONDS] [-o OUTDIR] [-t MILLISECONDS] [-k]
+#   fuzz/afl.sh [-j INSTANCES] [-d SECONDS] [-o OUTDIR] [-t MILLISECONDS] [-k] [-r]
 #
 # Builds, inside the checkout, build-fuzz-afl (afl-clang-fast++ with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and build-fuzz-afl-plain
@@ -24,8 +24,11 @@
 # ends was only slow under AFL. The script prints each reproduced
 # crash and each real hang with its input and exits 1 if there is any;
 # OUTDIR (default build-fuzz-afl/campaign, emptied first unless -k) keeps
-# the whole campaign.
+# the whole campaign; -r only reports on the campaign already in OUTDIR.
 set -u
+# The whole script is one function, read before it runs: a campaign takes
+# long, and the file may be edited meanwhile.
+main() {
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/.." && pwd)
@@ -34,14 +37,16 @@ duration=150
 outdir=$repo/build-fuzz-afl/campaign
 timeout_ms=2000
 keep=0
-while getopts "j:d:o:t:kh" opt; do
+report_only=0
+while getopts "j:d:o:t:krh" opt; do
   case $opt in
     j) instances=$OPTARG ;;
     d) duration=$OPTARG ;;
     o) outdir=$OPTARG ;;
     t) timeout_ms=$OPTARG ;;
     k) keep=1 ;;
-    *) sed -n '2,29p' "$0"; exit 2 ;;
+    r) report_only=1; keep=1 ;;
+    *) sed -n '2,30p' "$0"; return 2 ;;
   esac
 done
 
@@ -116,6 +121,7 @@ export AFL_SKIP_CRASHES=1 AFL_NO_AFFINITY=1 AFL_QUIET=1
 export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1:hard_rss_limit_mb=2048
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0
 
+if [ $report_only = 0 ]; then
 # A seed that is slow already would stop AFL at its start (or shrink the
 # time limit that tells hangs); the few there are have siblings enough.
 mkdir -p "$outdir/seedcheck"
@@ -142,6 +148,7 @@ for ((k = 0; k < instances; k++)); do
   pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
+fi
 
 # Figures of the campaign, summed over the instances.
 execs=0; edges=0; total=0; worst=""
@@ -213,3 +220,5 @@ for inst in "$outdir"/sync/*/; do
 done
 echo "findings: $failed (crashes and hangs), $slow slow, $flaky crashes not reproduced"
 [ $failed = 0 ]
+}
+main "$@"

@@ -44,7 +44,6 @@
 namespace {
 
 constexpr rlim_t kFileSizeCap = 64 << 20;
-constexpr rlim_t kMemoryCap = rlim_t(4) << 30;
 
 // AFL dictionary lines: name="text", with quotes and backslashes escaped.
 void PrintDictionary(const CFunctionTable& table, const char* prefix) {
@@ -87,6 +86,7 @@ int main(int argc, char** argv) {
   setrlimit(RLIMIT_FSIZE, &cap);
   signal(SIGXFSZ, SIG_IGN);
 #ifndef FUZZ_WITH_ASAN
+  constexpr rlim_t kMemoryCap = rlim_t(4) << 30;
   const rlimit memory = {kMemoryCap, kMemoryCap};
   setrlimit(RLIMIT_AS, &memory);
 #endif
