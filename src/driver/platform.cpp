@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,25 @@
 #include <vector>
 
 extern char** environ;
+
+namespace {
+
+struct CFileId {
+  uint64_t Device, Inode;
+};
+// The files open for writing in this run.
+std::vector<CFileId> FilesBeingWritten;
+
+bool BeingWritten(const char* name) {
+  struct stat status;
+  if (FilesBeingWritten.empty() || stat(name, &status) != 0) return false;
+  for (const CFileId& id : FilesBeingWritten)
+    if (id.Device == static_cast<uint64_t>(status.st_dev) && id.Inode == static_cast<uint64_t>(status.st_ino))
+      return true;
+  return false;
+}
+
+}  // namespace
 
 #ifdef BRIMVEX_FUZZ
 namespace {
@@ -44,17 +64,35 @@ bool CFile::Open(const char* name, const char* mode) {
   // it must fail like any other file that cannot be read.
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) return false;
+  const bool writes = mode[0] != 'r' || std::strchr(mode, '+');
+  if (!writes && BeingWritten(name)) return false;
   // Close-on-exec: a program started by SHELLEXEC must not hold (and keep
   // open past the assembler's end) the files being written.
   char closing[16];
   std::snprintf(closing, sizeof(closing), "%se", mode);
   handle_ = std::fopen(name, closing);
   failed_ = false;
+  struct stat status;
+  if (handle_ && writes && fstat(fileno(handle_), &status) == 0) {
+    writing_ = true;
+    device_ = static_cast<uint64_t>(status.st_dev);
+    inode_ = static_cast<uint64_t>(status.st_ino);
+    FilesBeingWritten.push_back({device_, inode_});
+  }
   return handle_ != nullptr;
 }
 
 bool CFile::Close() {
   if (!handle_) return true;
+  if (writing_) {
+    for (size_t i = 0; i < FilesBeingWritten.size(); ++i) {
+      if (FilesBeingWritten[i].Device == device_ && FilesBeingWritten[i].Inode == inode_) {
+        FilesBeingWritten.erase(FilesBeingWritten.begin() + static_cast<long>(i));
+        break;
+      }
+    }
+    writing_ = false;
+  }
   bool complete = !failed_ && !std::ferror(handle_);
   if (std::fclose(handle_) != 0) complete = false;
   handle_ = nullptr;

@@ -17,7 +17,10 @@ class CFile {
   ~CFile() { Close(); }
 
   // mode as for fopen ("rb", "wb", "r+b", "w"...). Returns success. The
-  // file is not passed on to programs that SHELLEXEC starts.
+  // file is not passed on to programs that SHELLEXEC starts. A file that
+  // another CFile has open for writing cannot be opened for reading: an
+  // input that is also an output of the run (an INCLUDE of the listing)
+  // would read what the run writes, without end.
   bool Open(const char* name, const char* mode);
   // False when buffered bytes could not be written or any earlier write of
   // this file failed: the file on disk is incomplete.
@@ -40,6 +43,8 @@ class CFile {
  private:
   std::FILE* handle_ = nullptr;
   bool failed_ = false;
+  bool writing_ = false;
+  uint64_t device_ = 0, inode_ = 0;  // of a file open for writing
 };
 
 // Console: buffered standard output.
