@@ -25,6 +25,17 @@ struct CFileId {
 // The files open for writing in this run.
 std::vector<CFileId> FilesBeingWritten;
 
+uint64_t WriteBudget = UINT64_MAX;
+uint64_t BytesWrittenInRun = 0;
+void (*WriteBudgetExceeded)() = nullptr;
+
+void CountWrite(size_t count) {
+  BytesWrittenInRun += count;
+  if (BytesWrittenInRun <= WriteBudget) return;
+  WriteBudget = UINT64_MAX;
+  if (WriteBudgetExceeded) WriteBudgetExceeded();
+}
+
 bool BeingWritten(const char* name) {
   struct stat status;
   if (FilesBeingWritten.empty() || stat(name, &status) != 0) return false;
@@ -106,6 +117,7 @@ size_t CFile::Read(void* buffer, size_t count) {
 
 bool CFile::Write(const void* buffer, size_t count) {
   if (!handle_) return false;
+  CountWrite(count);
   if (std::fwrite(buffer, 1, count, handle_) == count) return true;
   failed_ = true;
   return false;
@@ -127,7 +139,16 @@ bool CFile::AtEnd() { return !handle_ || std::feof(handle_); }
 
 bool CFile::HasError() { return !handle_ || std::ferror(handle_); }
 
-void ConsoleWrite(const char* text) { std::fputs(text, stdout); }
+void ConsoleWrite(const char* text) {
+  CountWrite(std::strlen(text));
+  std::fputs(text, stdout);
+}
+
+void PlatformLimitWrites(uint64_t bytes, void (*exceeded)()) {
+  WriteBudget = bytes;
+  BytesWrittenInRun = 0;
+  WriteBudgetExceeded = exceeded;
+}
 
 void ConsoleFlush() { std::fflush(stdout); }
 

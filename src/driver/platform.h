@@ -51,6 +51,11 @@ class CFile {
 void ConsoleWrite(const char* text);
 void ConsoleFlush();
 
+// Everything the run writes, to files and to the console, counts against
+// one budget; the first write past it calls exceeded (which is not expected
+// to return) with the budget lifted, so that the report can still be made.
+void PlatformLimitWrites(uint64_t bytes, void (*exceeded)());
+
 bool PlatformFileExists(const char* name);
 // Whether both names reach the same existing file (links and relative paths
 // included).
