@@ -1,8 +1,5 @@
-; INCBIN may bring in 16 MiB; a file or device that holds more is refused
-; in pass 1, with or without a length, instead of being read without end.
-	incbin "big.bin"
-	incbin "big.bin",1
-	incbin "over.bin",0,16777216
-	org 0
-	incbin "/dev/zero",0,16777216
-	incbin "/dev/zero"
+; A pass may read 16 MiB of binary files in all: the two halves pass, the
+; byte after them is refused.
+	incbin "half.bin"
+	incbin "half.bin"
+	incbin "one.bin"
