@@ -69,13 +69,9 @@ void OutOfMemory() {
 // A source that makes the run write more than any program needs (a save
 // directive or a flood of messages in a long DUP) ends with this.
 constexpr uint64_t kMaxBytesWritten = uint64_t(4) << 30;
+constexpr uint64_t kMaxFilesWritten = 65536;
 
-void TooMuchWritten() {
-  char message[64];
-  std::snprintf(message, sizeof(message), "Over %llu bytes written",
-                static_cast<unsigned long long>(kMaxBytesWritten));
-  ReportError(message, nullptr, LEVEL_FATAL);
-}
+void TooMuchWritten(const char* message) { ReportError(message, nullptr, LEVEL_FATAL); }
 
 void AssembleAllFiles() {
   for (CurrentSourceFile = 0; CurrentSourceFile < SourceFileCount; ++CurrentSourceFile)
@@ -147,7 +143,7 @@ int RunAssembler(int argc, char** argv) {
   // a runaway one ends with "No enough memory!" instead of taking the
   // machine; real programs need a few megabytes.
   PlatformLimitMemory(uint64_t(4) << 30);
-  PlatformLimitWrites(kMaxBytesWritten, TooMuchWritten);
+  PlatformLimitWrites(kMaxBytesWritten, kMaxFilesWritten, TooMuchWritten);
   if (argc < 2) {
     for (const char* line : kUsage) PrintLine(line);
     return 1;

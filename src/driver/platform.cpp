@@ -27,13 +27,20 @@ std::vector<CFileId> FilesBeingWritten;
 
 uint64_t WriteBudget = UINT64_MAX;
 uint64_t BytesWrittenInRun = 0;
-void (*WriteBudgetExceeded)() = nullptr;
+uint64_t FileBudget = UINT64_MAX;
+uint64_t FilesWrittenInRun = 0;
+void (*WriteBudgetExceeded)(const char*) = nullptr;
+
+void BudgetExceeded(const char* what, uint64_t budget) {
+  WriteBudget = FileBudget = UINT64_MAX;
+  char message[64];
+  std::snprintf(message, sizeof(message), "Over %llu %s", static_cast<unsigned long long>(budget), what);
+  if (WriteBudgetExceeded) WriteBudgetExceeded(message);
+}
 
 void CountWrite(size_t count) {
   BytesWrittenInRun += count;
-  if (BytesWrittenInRun <= WriteBudget) return;
-  WriteBudget = UINT64_MAX;
-  if (WriteBudgetExceeded) WriteBudgetExceeded();
+  if (BytesWrittenInRun > WriteBudget) BudgetExceeded("bytes written", WriteBudget);
 }
 
 bool BeingWritten(const char* name) {
@@ -77,6 +84,7 @@ bool CFile::Open(const char* name, const char* mode) {
   if (std::filesystem::is_directory(name, error)) return false;
   const bool writes = mode[0] != 'r' || std::strchr(mode, '+');
   if (!writes && BeingWritten(name)) return false;
+  if (writes && ++FilesWrittenInRun > FileBudget) BudgetExceeded("files opened for writing", FileBudget);
   // Close-on-exec: a program started by SHELLEXEC must not hold (and keep
   // open past the assembler's end) the files being written.
   char closing[16];
@@ -144,9 +152,11 @@ void ConsoleWrite(const char* text) {
   std::fputs(text, stdout);
 }
 
-void PlatformLimitWrites(uint64_t bytes, void (*exceeded)()) {
+void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const char*)) {
   WriteBudget = bytes;
   BytesWrittenInRun = 0;
+  FileBudget = files;
+  FilesWrittenInRun = 0;
   WriteBudgetExceeded = exceeded;
 }
 

@@ -52,9 +52,11 @@ void ConsoleWrite(const char* text);
 void ConsoleFlush();
 
 // Everything the run writes, to files and to the console, counts against
-// one budget; the first write past it calls exceeded (which is not expected
-// to return) with the budget lifted, so that the report can still be made.
-void PlatformLimitWrites(uint64_t bytes, void (*exceeded)());
+// one budget of bytes, and every file opened for writing against one of
+// files; the first write or open past either calls exceeded with the
+// message to report (it is not expected to return), both budgets lifted so
+// that the report can still be made.
+void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const char* message));
 
 bool PlatformFileExists(const char* name);
 // Whether both names reach the same existing file (links and relative paths

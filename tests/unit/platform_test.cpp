@@ -118,14 +118,18 @@ TEST_F(RunProgramTest, OpenFilesAreNotPassedOn) {
 // Files and the console share the run's write budget; the write that passes
 // it calls the hook, once, with the budget lifted for the report.
 int BudgetHits = 0;
-void CountBudgetHit() { ++BudgetHits; }
+std::string BudgetMessage;
+void CountBudgetHit(const char* message) {
+  ++BudgetHits;
+  BudgetMessage = message;
+}
 
 TEST(WriteBudgetTest, TheWritePastTheBudgetCallsTheHookOnce) {
   char pattern[] = "/tmp/brimvex-budget.XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string path = std::string(pattern) + "/out.bin";
   BudgetHits = 0;
-  PlatformLimitWrites(10, CountBudgetHit);
+  PlatformLimitWrites(10, 100, CountBudgetHit);
   CFile file;
   ASSERT_TRUE(file.Open(path.c_str(), "wb"));
   EXPECT_TRUE(file.Write("12345", 5));
@@ -135,9 +139,23 @@ TEST(WriteBudgetTest, TheWritePastTheBudgetCallsTheHookOnce) {
   EXPECT_EQ(BudgetHits, 0);  // 10 bytes: at the budget
   EXPECT_TRUE(file.Write("7", 1));
   EXPECT_EQ(BudgetHits, 1);
+  EXPECT_EQ(BudgetMessage, "Over 10 bytes written");
   EXPECT_TRUE(file.Write("89", 2));
   EXPECT_EQ(BudgetHits, 1);
-  PlatformLimitWrites(UINT64_MAX, nullptr);
+  file.Close();
+
+  // Files opened for writing: the third of two is refused.
+  BudgetHits = 0;
+  PlatformLimitWrites(UINT64_MAX, 2, CountBudgetHit);
+  CFile reader;
+  EXPECT_TRUE(file.Open(path.c_str(), "wb"));
+  EXPECT_TRUE(reader.Open("/dev/null", "rb"));  // reading is not counted
+  EXPECT_TRUE(file.Open(path.c_str(), "r+b"));
+  EXPECT_EQ(BudgetHits, 0);
+  EXPECT_TRUE(file.Open(path.c_str(), "wb"));
+  EXPECT_EQ(BudgetHits, 1);
+  EXPECT_EQ(BudgetMessage, "Over 2 files opened for writing");
+  PlatformLimitWrites(UINT64_MAX, UINT64_MAX, nullptr);
   file.Close();
   std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
 }
