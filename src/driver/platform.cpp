@@ -73,16 +73,14 @@ bool LeavesWorkingDirectory(const char* name) {
 
 bool CFile::Open(const char* name, const char* mode) {
   Close();
+  const bool writes = mode[0] != 'r' || std::strchr(mode, '+');
 #ifdef BRIMVEX_FUZZ
-  if (mode[0] != 'r' || std::strchr(mode, '+')) {
-    if (LeavesWorkingDirectory(name)) return false;
-  }
+  if (writes && LeavesWorkingDirectory(name)) return false;
 #endif
   // Some systems open a directory for reading and then read nothing from it;
   // it must fail like any other file that cannot be read.
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) return false;
-  const bool writes = mode[0] != 'r' || std::strchr(mode, '+');
   if (!writes && BeingWritten(name)) return false;
   if (writes && ++FilesWrittenInRun > FileBudget) BudgetExceeded("files opened for writing", FileBudget);
   // Close-on-exec: a program started by SHELLEXEC must not hold (and keep
