@@ -181,10 +181,11 @@ for inst in "$outdir"/sync/*/; do
   read -r -a opts <<<"${optsets[k % ${#optsets[@]}]}"
   for input in "$inst"crashes/id*; do
     [ -f "$input" ] || continue
-    out=$(cd "$triage" && ASAN_OPTIONS=symbolize=1:detect_leaks=0:allocator_may_return_null=1:hard_rss_limit_mb=2048 \
-      UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 timeout 60 "$checked" "$input" "${opts[@]}" 2>&1 </dev/null)
+    # Sanitizer reports end the run with 86 (address) or 87 (undefined).
+    out=$(cd "$triage" && ASAN_OPTIONS=exitcode=86:symbolize=1:detect_leaks=0:allocator_may_return_null=1:hard_rss_limit_mb=2048 \
+      UBSAN_OPTIONS=exitcode=87:halt_on_error=1:print_stacktrace=1 timeout 60 "$checked" "$input" "${opts[@]}" 2>&1 </dev/null)
     rc=$?
-    if [ $rc -le 1 ] && ! grep -qE 'Sanitizer|runtime error' <<<"$out"; then
+    if [ $rc -le 1 ] || [ $rc = 124 ]; then
       # A crash of the build without sanitizers that the checked build
       # does not repeat (a deeper stack, say) is still a crash.
       out=$(cd "$triage" && timeout 60 "$plain" "$input" "${opts[@]}" 2>&1 </dev/null)
