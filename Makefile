@@ -2,7 +2,9 @@
 #   make build   configure and build in build/
 #   make demo    build, assemble the 48K and 128K examples to tapes and snapshots
 #   make test    install what the tests need (only when missing), then run the
-#                suite in build/ and again with sanitizers in build-asan/
+#                suite in build/ and again with sanitizers in build-asan/, then
+#                a short fuzzing campaign (fuzz/afl.sh)
+#   make fuzz    a longer campaign: FUZZ_JOBS instances for FUZZ_SECONDS
 
 BUILD_DIR := build
 ASAN_DIR := build-asan
@@ -13,8 +15,14 @@ BUILD_PACKAGES := cmake g++ make googletest libgtest-dev
 # The machine files are read back by fuse-emulator-utils and by a harness
 # built on libspectrum and the z80ex Z80 core; the benchmark's smoke test
 # compares the bytes with those of the peer assemblers; the manual pages are
-# rendered with groff and man.
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev python3 pasmo sdcc z80asm groff-base man-db
+# rendered with groff and man; the fuzzing campaign runs AFL++ on a target
+# built with clang.
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev python3 pasmo sdcc z80asm groff-base man-db afl++ clang
+
+# The short campaign of make test: two instances (one with the sanitizers)
+# for 150 s; it fails on any crash, hang or sanitizer report.
+FUZZ_JOBS := 2
+FUZZ_SECONDS := 150
 
 # Installs the listed Debian packages that are not installed yet; apt-get
 # update runs once, and only when something is missing.
@@ -29,7 +37,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build demo test test-release test-asan deps-build deps-test clean
+.PHONY: all build demo test test-release test-asan test-fuzz fuzz deps-build deps-test clean
 
 all: build
 
@@ -53,11 +61,12 @@ demo: build
 	@echo "== written, ready for an emulator (tape: LOAD \"\"; snapshot: open it)"
 	@cd $(BUILD_DIR) && ls -l hello48.tap hello48.sna pages128.tap pages128.sna
 
-# Both suites run even when the first fails; the target fails if either did.
+# Every part runs even when an earlier one fails; the target fails if any did.
 test: deps-test
 	@status=0; \
 	$(MAKE) --no-print-directory test-release || status=1; \
 	$(MAKE) --no-print-directory test-asan || status=1; \
+	$(MAKE) --no-print-directory test-fuzz || status=1; \
 	exit $$status
 
 test-release:
@@ -70,5 +79,11 @@ test-asan:
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j$(JOBS)
 
+test-fuzz:
+	bash fuzz/afl.sh -j $(FUZZ_JOBS) -d $(FUZZ_SECONDS)
+
+fuzz: deps-test
+	bash fuzz/afl.sh -j $(FUZZ_JOBS) -d $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz-afl build-fuzz-afl-plain

@@ -9,7 +9,7 @@
 # sanitizers) and three times the limit; one that then finishes is filed as
 # "slow" (sanitizer overhead) rather than "timeout".
 # N defaults to 40 inputs, JOBS to the number of cores, SEED to the clock.
-# Without -b the sanitizer build is made in ../build-fuzz next to the checkout.
+# Without -b the sanitizer build is made in build-fuzz inside the checkout.
 # Each run happens in its own scratch directory; failing ones are kept under
 # OUTDIR/faults/seed-S with the exact command in 'cmd' (rerun it from there),
 # and OUTDIR/report.txt groups them by their first sanitizer line.
@@ -39,7 +39,7 @@ while getopts "n:j:s:b:r:o:t:h" opt; do
 done
 
 if [ -z "$binary" ]; then
-  build=$(cd "$repo/.." && pwd)/build-fuzz
+  build=$repo/build-fuzz
   binary=$build/brimvex
   if [ ! -x "$binary" ]; then
     cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRIMVEX_SANITIZE=ON \

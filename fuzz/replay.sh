@@ -11,7 +11,7 @@
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
-binary=$(cd "$here/../.." && pwd)/build-fuzz/brimvex
+binary=$(cd "$here/.." && pwd)/build-fuzz/brimvex
 limit=10
 incdir=""
 opts=()

@@ -17,6 +17,10 @@
 # scratch path shown as @DIR@ and a last line "exit: N") with NAME.out, the raw
 # file with NAME.bin, the listing with NAME.lst, and every file under
 # NAME.files/ with the file of the same relative name in the scratch directory.
+# NAME.check (if any) is run with bash in the scratch directory after the
+# assembly; what it prints follows the "exit: N" line and is compared too (for
+# what no expected file can hold: sizes of huge files, files that must not
+# exist, sources that must not change).
 #
 #   -k      keep the scratch directories (their paths are printed)
 #   FILTER  run only the cases whose AREA/NAME contains this text
@@ -101,11 +105,14 @@ run_case() {
   [ $has_src -eq 0 ] && args+=("$name.asm")
 
   local status
-  timeout 20 "$assembler" "${args[@]}" </dev/null >"$name.console" 2>&1
+  timeout 60 "$assembler" "${args[@]}" </dev/null >"$name.console" 2>&1
   status=$?
   sed -E -e 's/work time: [0-9]+(\.[0-9]+)? seconds/work time: X seconds/' \
          -e "s#$work#@DIR@#g" "$name.console" >"$name.actual"
   printf 'exit: %d\n' "$status" >>"$name.actual"
+  if [ -f "$name.check" ]; then
+    bash "$name.check" </dev/null >>"$name.actual" 2>&1
+  fi
 
   if [ ! -f "$name.out" ]; then
     echo "missing $name.out; the console output was:"

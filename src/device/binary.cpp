@@ -111,6 +111,22 @@ bool ReadOffsetAndLength(const char* syntaxError, int64_t& offset, bool& hasOffs
   return true;
 }
 
+// Every pass reads the included files again; a pass may read 16 MiB of them
+// in all (sixteen times the largest machine's memory), so that an INCBIN in
+// a long DUP cannot read gigabytes in each pass.
+int CountedPass = 0;
+int64_t BytesThisPass = 0;
+
+void CountBinaryBytes(size_t count) {
+  if (CountedPass != PassNumber) {
+    CountedPass = PassNumber;
+    BytesThisPass = 0;
+  }
+  BytesThisPass += static_cast<int64_t>(count);
+  if (BytesThisPass > static_cast<int64_t>(kMaxOutputFileSize))
+    ReportOverSizeCap("Binary files read in one pass over", nullptr);
+}
+
 }  // namespace
 
 void IncludeBinary(const char* fileName, int64_t offset, int64_t length) {
@@ -122,6 +138,7 @@ void IncludeBinary(const char* fileName, int64_t offset, int64_t length) {
   for (int64_t left = offset; left > 0;) {
     const size_t want = left < static_cast<int64_t>(kChunkSize) ? static_cast<size_t>(left) : kChunkSize;
     const size_t got = file.Read(chunk.data(), want);
+    CountBinaryBytes(got);
     if (got < want) {
       if (file.HasError()) ReportError("Read error", fileName, LEVEL_FATAL);
       ReportError("Offset beyond filelength", fileName, LEVEL_FATAL);
@@ -129,6 +146,7 @@ void IncludeBinary(const char* fileName, int64_t offset, int64_t length) {
     left -= static_cast<int64_t>(got);
   }
 
+  if (length > static_cast<int64_t>(kMaxOutputFileSize)) ReportOverSizeCap("Binary file over", fileName);
   if (length > 0) {
     // All of it is read before any byte is emitted; the buffer grows only
     // as far as the file has bytes.
@@ -137,6 +155,7 @@ void IncludeBinary(const char* fileName, int64_t offset, int64_t length) {
       const int64_t left = length - static_cast<int64_t>(data.size());
       const size_t want = left < static_cast<int64_t>(kChunkSize) ? static_cast<size_t>(left) : kChunkSize;
       const size_t got = file.Read(chunk.data(), want);
+      CountBinaryBytes(got);
       data.insert(data.end(), chunk.data(), chunk.data() + got);
       if (got < want) {
         if (file.HasError()) ReportError("Read error", fileName, LEVEL_FATAL);
@@ -148,9 +167,13 @@ void IncludeBinary(const char* fileName, int64_t offset, int64_t length) {
   }
 
   if (PassNumber == 3) FlushOutput();
-  for (;;) {
+  // A device or an endless file must not be included without end.
+  for (int64_t total = 0;;) {
     const size_t got = file.Read(chunk.data(), kChunkSize);
     if (got < kChunkSize && file.HasError()) ReportError("Read error", fileName, LEVEL_FATAL);
+    total += static_cast<int64_t>(got);
+    if (total > static_cast<int64_t>(kMaxOutputFileSize)) ReportOverSizeCap("Binary file over", fileName);
+    CountBinaryBytes(got);
     EmitIncluded(chunk.data(), got, false);
     if (got < kChunkSize) break;
   }

@@ -138,6 +138,9 @@ void BlockDirective() {
     ReportError("Negative BLOCK?", nullptr, LEVEL_FATAL);
     return;
   }
+  if (count > kMaxOutputFileSize) {
+    ReportOverSizeCap("[BLOCK] Over", nullptr);
+  }
   uint32_t fill = 0;
   if (TakeComma(ParsePointer) && !EvaluateExpression(ParsePointer, fill)) fill = 0;
   EmitBlock(static_cast<int>(fill & 0xFF), count, false);

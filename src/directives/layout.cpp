@@ -24,6 +24,11 @@ struct CMapEntry {
   CMapEntry* Next;
 };
 CMapEntry* MapStack = nullptr;
+// Entries of MapStack. It outlives the passes, so a MAP that is never closed
+// leaves an entry in each; the bound keeps a runaway one (a MAP in a long
+// DUP) from growing the stack without end.
+int MapDepth = 0;
+constexpr int kMaxMapDepth = 1000;
 
 bool IsValidAlignment(uint32_t alignment) {
   return alignment >= 2 && alignment <= 32768 && (alignment & (alignment - 1)) == 0;
@@ -37,6 +42,7 @@ void ResetMapStack() {
     delete MapStack;
     MapStack = next;
   }
+  MapDepth = 0;
 }
 
 void CloseDisplacement() {
@@ -113,12 +119,14 @@ void AlignDirective() {
 }
 
 void MapDirective() {
+  if (MapDepth >= kMaxMapDepth) ReportError("Over 1000 MAPs nested", nullptr, LEVEL_FATAL);
   CMapEntry* entry = new (std::nothrow) CMapEntry{MapAddress, MapStack};
   if (!entry) {
     ReportError("No enough memory!", nullptr, LEVEL_FATAL);
     return;
   }
   MapStack = entry;
+  ++MapDepth;
   UnresolvedLabel = 0;
   uint32_t address;
   if (EvaluateExpression(ParsePointer, address))
@@ -137,6 +145,7 @@ void EndMapDirective() {
   MapAddress = top->Address;
   MapStack = top->Next;
   delete top;
+  --MapDepth;
 }
 
 void EndDirective() {
@@ -162,6 +171,9 @@ void SizeDirective() {
   if (!EvaluateExpression(ParsePointer, size)) {
     ReportError("[SIZE] Syntax error", InstructionStart, LEVEL_PASS3_ONCE);
     return;
+  }
+  if (static_cast<int32_t>(size) > static_cast<int32_t>(kMaxOutputFileSize)) {
+    ReportOverSizeCap("[SIZE] Over", nullptr);
   }
   // Pass 3 writes with the size that passes 1 and 2 settled.
   if (PassNumber == 3) return;

@@ -17,6 +17,7 @@ namespace {
 
 // A program started by SHELLEXEC holds up the assembly at most this long.
 constexpr int kProgramWaitMilliseconds = 500;
+constexpr int kMaxProgramsStarted = 1000;  // in one run
 
 char LowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -149,6 +150,10 @@ void ShellExecDirective() {
     command += ' ';
     command += parameters;
   }
+  // A build runs a few programs; a SHELLEXEC in a long DUP would start
+  // millions, for hours.
+  static int started = 0;
+  if (++started > kMaxProgramsStarted) ReportError("[SHELLEXEC] Over 1000 programs started", nullptr, LEVEL_FATAL);
   PrintLine(("Executing " + command).c_str());
   if (!PlatformRunProgram(program.c_str(), withParameters ? parameters.c_str() : nullptr,
                           kProgramWaitMilliseconds))

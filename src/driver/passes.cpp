@@ -66,6 +66,13 @@ void OutOfMemory() {
   ReportError("No enough memory!", nullptr, LEVEL_FATAL);
 }
 
+// A source that makes the run write more than any program needs (a save
+// directive or a flood of messages in a long DUP) ends with this.
+constexpr uint64_t kMaxBytesWritten = uint64_t(4) << 30;
+constexpr uint64_t kMaxFilesWritten = 65536;
+
+void TooMuchWritten(const char* message) { ReportError(message, nullptr, LEVEL_FATAL); }
+
 void AssembleAllFiles() {
   for (CurrentSourceFile = 0; CurrentSourceFile < SourceFileCount; ++CurrentSourceFile)
     AssembleFile(SourceFiles[CurrentSourceFile]);
@@ -132,6 +139,11 @@ void ExitAssembler(int code) {
 
 int RunAssembler(int argc, char** argv) {
   std::set_new_handler(OutOfMemory);
+  // Whatever a source makes the assembler hold (defines, macros, bodies),
+  // a runaway one ends with "No enough memory!" instead of taking the
+  // machine; real programs need a few megabytes.
+  PlatformLimitMemory(uint64_t(4) << 30);
+  PlatformLimitWrites(kMaxBytesWritten, kMaxFilesWritten, TooMuchWritten);
   if (argc < 2) {
     for (const char* line : kUsage) PrintLine(line);
     return 1;

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -14,23 +17,99 @@
 
 extern char** environ;
 
+namespace {
+
+struct CFileId {
+  uint64_t Device, Inode;
+};
+// The files open for writing in this run.
+std::vector<CFileId> FilesBeingWritten;
+
+uint64_t WriteBudget = UINT64_MAX;
+uint64_t BytesWrittenInRun = 0;
+uint64_t FileBudget = UINT64_MAX;
+uint64_t FilesWrittenInRun = 0;
+void (*WriteBudgetExceeded)(const char*) = nullptr;
+
+void BudgetExceeded(const char* what, uint64_t budget) {
+  WriteBudget = FileBudget = UINT64_MAX;
+  char message[64];
+  std::snprintf(message, sizeof(message), "Over %llu %s", static_cast<unsigned long long>(budget), what);
+  if (WriteBudgetExceeded) WriteBudgetExceeded(message);
+}
+
+void CountWrite(size_t count) {
+  BytesWrittenInRun += count;
+  if (BytesWrittenInRun > WriteBudget) BudgetExceeded("bytes written", WriteBudget);
+}
+
+bool BeingWritten(const char* name) {
+  struct stat status;
+  if (FilesBeingWritten.empty() || stat(name, &status) != 0) return false;
+  for (const CFileId& id : FilesBeingWritten)
+    if (id.Device == static_cast<uint64_t>(status.st_dev) && id.Inode == static_cast<uint64_t>(status.st_ino))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+#ifdef BRIMVEX_FUZZ
+namespace {
+
+// The fuzz target runs in a scratch directory that it empties before every
+// run; a file written by a generated source must land there and nowhere
+// else, so names that could lead out of it are refused for writing.
+bool LeavesWorkingDirectory(const char* name) {
+  if (name[0] == '/') return true;
+  for (const char* p = name; *p; ++p)
+    if (p[0] == '.' && p[1] == '.' && (p == name || p[-1] == '/') && (p[2] == 0 || p[2] == '/'))
+      return true;
+  return false;
+}
+
+}  // namespace
+#endif
+
 bool CFile::Open(const char* name, const char* mode) {
   Close();
+  const bool writes = mode[0] != 'r' || std::strchr(mode, '+');
+#ifdef BRIMVEX_FUZZ
+  if (writes && LeavesWorkingDirectory(name)) return false;
+#endif
   // Some systems open a directory for reading and then read nothing from it;
   // it must fail like any other file that cannot be read.
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) return false;
+  if (!writes && BeingWritten(name)) return false;
+  if (writes && ++FilesWrittenInRun > FileBudget) BudgetExceeded("files opened for writing", FileBudget);
   // Close-on-exec: a program started by SHELLEXEC must not hold (and keep
   // open past the assembler's end) the files being written.
   char closing[16];
   std::snprintf(closing, sizeof(closing), "%se", mode);
   handle_ = std::fopen(name, closing);
   failed_ = false;
+  struct stat status;
+  if (handle_ && writes && fstat(fileno(handle_), &status) == 0) {
+    writing_ = true;
+    device_ = static_cast<uint64_t>(status.st_dev);
+    inode_ = static_cast<uint64_t>(status.st_ino);
+    FilesBeingWritten.push_back({device_, inode_});
+  }
   return handle_ != nullptr;
 }
 
 bool CFile::Close() {
   if (!handle_) return true;
+  if (writing_) {
+    for (size_t i = 0; i < FilesBeingWritten.size(); ++i) {
+      if (FilesBeingWritten[i].Device == device_ && FilesBeingWritten[i].Inode == inode_) {
+        FilesBeingWritten.erase(FilesBeingWritten.begin() + static_cast<long>(i));
+        break;
+      }
+    }
+    writing_ = false;
+  }
   bool complete = !failed_ && !std::ferror(handle_);
   if (std::fclose(handle_) != 0) complete = false;
   handle_ = nullptr;
@@ -44,6 +123,7 @@ size_t CFile::Read(void* buffer, size_t count) {
 
 bool CFile::Write(const void* buffer, size_t count) {
   if (!handle_) return false;
+  CountWrite(count);
   if (std::fwrite(buffer, 1, count, handle_) == count) return true;
   failed_ = true;
   return false;
@@ -59,11 +139,24 @@ bool CFile::Seek(long offset, int whence) {
   return handle_ && std::fseek(handle_, offset, whence) == 0;
 }
 
+long CFile::Tell() { return handle_ ? std::ftell(handle_) : -1; }
+
 bool CFile::AtEnd() { return !handle_ || std::feof(handle_); }
 
 bool CFile::HasError() { return !handle_ || std::ferror(handle_); }
 
-void ConsoleWrite(const char* text) { std::fputs(text, stdout); }
+void ConsoleWrite(const char* text) {
+  CountWrite(std::strlen(text));
+  std::fputs(text, stdout);
+}
+
+void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const char*)) {
+  WriteBudget = bytes;
+  BytesWrittenInRun = 0;
+  FileBudget = files;
+  FilesWrittenInRun = 0;
+  WriteBudgetExceeded = exceeded;
+}
 
 void ConsoleFlush() { std::fflush(stdout); }
 
@@ -96,6 +189,27 @@ std::string PlatformWorkingDirectory() {
 uint32_t PlatformTicks() {
   auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRIMVEX_WITH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRIMVEX_WITH_ASAN 1
+#endif
+#endif
+
+void PlatformLimitMemory(uint64_t bytes) {
+#ifndef BRIMVEX_WITH_ASAN
+  rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0) return;
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= bytes) return;
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max) limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_AS, &limit);
+#else
+  (void)bytes;
+#endif
 }
 
 #ifdef BRIMVEX_NO_PROGRAMS

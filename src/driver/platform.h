@@ -17,7 +17,10 @@ class CFile {
   ~CFile() { Close(); }
 
   // mode as for fopen ("rb", "wb", "r+b", "w"...). Returns success. The
-  // file is not passed on to programs that SHELLEXEC starts.
+  // file is not passed on to programs that SHELLEXEC starts. A file that
+  // another CFile has open for writing cannot be opened for reading: an
+  // input that is also an output of the run (an INCLUDE of the listing)
+  // would read what the run writes, without end.
   bool Open(const char* name, const char* mode);
   // False when buffered bytes could not be written or any earlier write of
   // this file failed: the file on disk is incomplete.
@@ -32,17 +35,28 @@ class CFile {
   bool Flush() { return handle_ && std::fflush(handle_) == 0; }
   // whence: SEEK_SET, SEEK_CUR or SEEK_END. Returns success.
   bool Seek(long offset, int whence);
+  // The position of the next write or read; -1 when it cannot be told.
+  long Tell();
   bool AtEnd();
   bool HasError();
 
  private:
   std::FILE* handle_ = nullptr;
   bool failed_ = false;
+  bool writing_ = false;
+  uint64_t device_ = 0, inode_ = 0;  // of a file open for writing
 };
 
 // Console: buffered standard output.
 void ConsoleWrite(const char* text);
 void ConsoleFlush();
+
+// Everything the run writes, to files and to the console, counts against
+// one budget of bytes, and every file opened for writing against one of
+// files; the first write or open past either calls exceeded with the
+// message to report (it is not expected to return), both budgets lifted so
+// that the report can still be made.
+void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const char* message));
 
 bool PlatformFileExists(const char* name);
 // Whether both names reach the same existing file (links and relative paths
@@ -54,6 +68,9 @@ std::string PlatformJoinPath(const std::string& directory, const char* name);
 std::string PlatformWorkingDirectory();
 // Milliseconds from an arbitrary origin; wraps at 2^32.
 uint32_t PlatformTicks();
+// Caps the memory the process may take (never raises a lower cap); without
+// effect under AddressSanitizer, which maps far more for itself.
+void PlatformLimitMemory(uint64_t bytes);
 
 // Starts a program and waits for it to end, at most waitMilliseconds; one
 // that runs longer goes on on its own. With parameters, program names the

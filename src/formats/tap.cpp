@@ -20,7 +20,6 @@ namespace {
 constexpr uint16_t kLoaderAddress = 0x5E00;
 constexpr uint32_t kMainStart = 0x5E00;
 constexpr size_t kMainSize48 = 0x10000 - kMainStart;   // slots 1 to 3
-constexpr size_t kMainSize = 0xC000 - kMainStart;      // slots 1 and 2
 constexpr size_t kScreenSize = 6912;
 constexpr size_t kPixelsSize = 6144;
 constexpr size_t kPageEntrySize = 5;

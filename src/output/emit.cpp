@@ -1,6 +1,7 @@
 // The emitter: every byte the assembler produces passes through PutByte,
 // which advances the addresses in every pass and, in pass 3, feeds the
 // output buffer and the emulated memory. The binary files live here too.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,21 @@ namespace {
 
 CFile OutputFile;
 CFile RawFile;
+// Where the next flushed byte lands in each file, for the size cap, and how
+// many bytes the buffer may hold before one of the open files would pass
+// the cap: the emitter flushes then, so that the statement that passed it
+// is the one reported.
+int64_t OutputPosition = 0;
+int64_t RawPosition = 0;
+int64_t CapRoom = kMaxOutputFileSize;
+
+void UpdateCapRoom() {
+  CapRoom = kMaxOutputFileSize;
+  if (OutputFile.IsOpen() && kMaxOutputFileSize - OutputPosition < CapRoom)
+    CapRoom = kMaxOutputFileSize - OutputPosition;
+  if (RawFile.IsOpen() && kMaxOutputFileSize - RawPosition < CapRoom)
+    CapRoom = kMaxOutputFileSize - RawPosition;
+}
 
 // SIZE padding goes out in small pieces so the raw file sees it in step.
 constexpr int kPaddingChunk = 256;
@@ -71,7 +87,7 @@ bool StoreInDevice(uint8_t value, bool keepMemory) {
 void StoreByte(uint8_t value, bool keepMemory) {
   if (PassNumber == 3) {
     OutputBuffer[OutputBufferCount++] = value;
-    if (OutputBufferCount >= kOutputBufferSize) FlushOutput();
+    if (OutputBufferCount >= kOutputBufferSize || OutputBufferCount > CapRoom) FlushOutput();
     if (DeviceID && StoreInDevice(value, keepMemory)) return;
   }
   if (DispActive) ++RealAddress;
@@ -86,9 +102,28 @@ void OpenRawFile() {
     return;
   }
   if (!RawFile.Open(RawFileName, "wb")) ReportError("Error opening file", RawFileName, LEVEL_PASS2);
+  RawPosition = 0;
+  UpdateCapRoom();
+}
+
+// A file that would grow past the cap is closed as it is, before the fatal
+// exit, which would otherwise pad it to SIZE and fail a second time.
+void CheckFileSize(CFile& file, int64_t position, size_t count, const char* name) {
+  if (!file.IsOpen() || position + static_cast<int64_t>(count) <= kMaxOutputFileSize) return;
+  OutputBufferCount = 0;
+  file.Close();
+  ReportOverSizeCap("Output file over", name);
 }
 
 }  // namespace
+
+void ReportOverSizeCap(const char* text, const char* detail) {
+  char message[64];
+  std::snprintf(message, sizeof(message), "%s %lu bytes", text,
+                static_cast<unsigned long>(kMaxOutputFileSize));
+  ReportError(message, detail, LEVEL_FATAL);
+  ExitAssembler(1);  // not reached: a fatal report ends the run
+}
 
 void PutByte(int value) {
   RecordLineByte(value);
@@ -143,7 +178,7 @@ uint32_t EmitBlock(int value, uint32_t count, bool keepMemory) {
       std::memset(OutputBuffer + OutputBufferCount, value & 0xFF, piece);
       OutputBufferCount += static_cast<int>(piece);
       remaining -= piece;
-      if (OutputBufferCount >= kOutputBufferSize) FlushOutput();
+      if (OutputBufferCount >= kOutputBufferSize || OutputBufferCount > CapRoom) FlushOutput();
     }
   }
   if (DispActive) RealAddress += count;
@@ -154,6 +189,10 @@ uint32_t EmitBlock(int value, uint32_t count, bool keepMemory) {
 void FlushOutput() {
   if (OutputBufferCount <= 0) return;
   const size_t count = static_cast<size_t>(OutputBufferCount);
+  CheckFileSize(OutputFile, OutputPosition, count, OutputFileName);
+  CheckFileSize(RawFile, RawPosition, count, RawFileName);
+  OutputPosition += static_cast<int64_t>(count);
+  RawPosition += static_cast<int64_t>(count);
   BytesWritten += static_cast<uint32_t>(count);
   // Each piece is flushed at once, so that a full disk is noticed here and
   // not lost in the close of a short file. A file that failed is closed
@@ -169,6 +208,7 @@ void FlushOutput() {
   }
   // Emptied first: the fatal exit must not retry these bytes.
   OutputBufferCount = 0;
+  UpdateCapRoom();
   if (!written) ReportError("Write error (disk full?)", nullptr, LEVEL_FATAL);
 }
 
@@ -189,6 +229,8 @@ void OpenOutput(int mode) {
   if (mode == OUTPUT_REWRITE) placed = OutputFile.Seek(0, SEEK_SET);
   if (mode == OUTPUT_APPEND) placed = OutputFile.Seek(0, SEEK_END);
   if (!placed) ReportError("File seek error (OUTPUT)", nullptr, LEVEL_FATAL);
+  OutputPosition = OutputFile.Tell();
+  UpdateCapRoom();
 }
 
 void CloseOutput() {
@@ -212,6 +254,7 @@ void CloseOutput() {
     }
   }
   OutputFile.Close();
+  UpdateCapRoom();
 }
 
 void SwitchOutput(const char* name, int mode) {
@@ -225,6 +268,8 @@ void SeekOutput(int32_t offset, bool relative) {
   if (!OutputFile.IsOpen()) return;
   if (!OutputFile.Seek(offset, relative ? SEEK_CUR : SEEK_SET))
     ReportError("File seek error (FORG)", nullptr, LEVEL_FATAL);
+  OutputPosition = OutputFile.Tell();
+  UpdateCapRoom();
 }
 
 void CloseAllFiles() {

@@ -16,6 +16,12 @@ extern bool DispActive;
 constexpr int kOutputBufferSize = 8192;
 constexpr int kLineBytesSize = 65536;
 constexpr int kOutputFileNameSize = 2048;
+// No Spectrum program needs a binary file of more: the largest machine has
+// 1 MiB of memory. OUTPUT and raw files, SIZE, DS and INCBIN stop here, so a
+// mistyped count cannot fill a disk.
+constexpr uint32_t kMaxOutputFileSize = 1u << 24;
+// The fatal "TEXT 16777216 bytes", with the detail.
+[[noreturn]] void ReportOverSizeCap(const char* text, const char* detail);
 
 enum { OUTPUT_TRUNCATE = 0, OUTPUT_REWRITE = 1, OUTPUT_APPEND = 2 };
 

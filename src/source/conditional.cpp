@@ -140,6 +140,7 @@ int SkipBlock() {
   for (;;) {
     int result;
     if (!TakeStatement(result)) return result;
+    CountStatement();
     char* p = LineBuffer;
     bool opens = false;
     for (const char* opener : kOpeners) {

@@ -1,5 +1,6 @@
 // A statement's fields in their fixed order: label, macro call, directive or
 // instruction; then whatever is left over is reported.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,6 +16,11 @@ char* ParsePointer = LineBuffer;
 char* InstructionStart = LineBuffer;
 
 namespace {
+
+// Statements handled in the current pass, from every source: file lines,
+// generated ones (DUP, .N, macros) and skipped or read by block readers.
+uint32_t StatementsThisPass = 0;
+int CountedPass = 0;
 
 // `##` with an optional alignment (4 by default) raises the map address.
 bool TakeMapAlignment() {
@@ -68,7 +74,8 @@ size_t SavedExtent(const char* buffer) {
   ExpandingLines = true;
   char original[kLineBufferSize];
   std::memcpy(original, LineBuffer, sizeof(original));
-  for (uint32_t i = 0; i < count; ++i) {
+  // END stops the repetitions as it stops every other source of statements.
+  for (uint32_t i = 0; i < count && AssemblyRunning; ++i) {
     std::memcpy(LineBuffer, repeated, sizeof(LineBuffer));
     ParseExpandedLine();
   }
@@ -79,7 +86,20 @@ size_t SavedExtent(const char* buffer) {
 
 }  // namespace
 
+void CountStatement() {
+  if (CountedPass != PassNumber) {
+    CountedPass = PassNumber;
+    StatementsThisPass = 0;
+  }
+  if (++StatementsThisPass <= kMaxStatementsPerPass) return;
+  char message[64];
+  std::snprintf(message, sizeof(message), "Over %lu statements in one pass",
+                static_cast<unsigned long>(kMaxStatementsPerPass));
+  ReportError(message, nullptr, LEVEL_FATAL);
+}
+
 void ParseLine() {
+  CountStatement();
   CommentDelta = 0;
   SubstitutionLevel = 0;
   if (RepeatRecording()) {

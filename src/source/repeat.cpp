@@ -3,6 +3,7 @@
 // block is open; the closing keyword replays the body. While a block records
 // only DUP/REPT, EDUP/ENDR, ENDM and ## are acted upon.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,13 @@
 
 namespace {
 
+// The text that the open blocks have recorded, as it was read. A block that
+// never closes (its EDUP made by a define, or a DUP opened by a macro) goes
+// on recording whatever is replayed around it; the bound ends such a run
+// before it takes all memory. No real body comes near 16 MiB.
+constexpr size_t kMaxRecordedBytes = 1u << 24;
+size_t RecordedBytes = 0;
+
 struct RepeatBlock {
   int32_t RepeatsLeft = 0;
   uint32_t StartLine = 0;
@@ -23,7 +31,11 @@ struct RepeatBlock {
   bool Finished = false;           // closed; the body is being replayed
   int32_t NestedOpen = 0;          // inner DUPs recorded and not yet closed
   const char* StatementText = nullptr;
-  ~RepeatBlock() { FreeStringList(Body); }
+  size_t Bytes = 0;                // of RecordedBytes
+  ~RepeatBlock() {
+    FreeStringList(Body);
+    RecordedBytes -= Bytes;
+  }
 };
 
 // The innermost open block last. Blocks are held by pointer: a block opened
@@ -31,6 +43,11 @@ struct RepeatBlock {
 std::vector<std::unique_ptr<RepeatBlock>> RepeatStack;
 
 void Append(RepeatBlock& block, const char* text) {
+  const size_t length = std::strlen(text);
+  if (RecordedBytes + length > kMaxRecordedBytes)
+    ReportError("[DUP/REPT] Over 16777216 bytes recorded", nullptr, LEVEL_FATAL);
+  RecordedBytes += length;
+  block.Bytes += length;
   CStringList* node = new CStringList(text);
   node->Line = CurrentLine;
   if (block.Last) block.Last->Next = node;

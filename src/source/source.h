@@ -88,6 +88,18 @@ class CHeldComment {
  private:
   int held_;
 };
+// Every statement a pass handles is counted, whether it is parsed, skipped
+// or read by a block reader; past the budget the run ends. No real program
+// comes near it: 2^24 is sixteen statements for every byte of the largest
+// machine's memory, and a source of that many lines is far beyond the
+// largest source file accepted. The fuzz target stops much earlier, so that
+// generated sources stay fast.
+#ifdef BRIMVEX_FUZZ
+constexpr uint32_t kMaxStatementsPerPass = 1u << 16;
+#else
+constexpr uint32_t kMaxStatementsPerPass = 1u << 24;
+#endif
+void CountStatement();
 void ParseLine();
 void ParseExpandedLine();
 bool ParseMacroOrStructure();

@@ -16,6 +16,9 @@ CLabelTable LabelTable;
 std::string CurrentModule;
 bool ModuleOpen = false;
 CStringList* ModuleStack = nullptr;
+namespace {
+int ModuleDepth = 0;  // entries of ModuleStack
+}  // namespace
 char LastLabel[kMaxLabelLength + 1] = "_";
 std::string LastDefinedLabel;
 std::string MacroLabelPrefix;
@@ -308,6 +311,7 @@ void ResetLabelScope() {
   MacroLabelPrefix.clear();
   InMacroExpansion = false;
   FreeStringList(ModuleStack);
+  ModuleDepth = 0;
 }
 
 // ---- The label field --------------------------------------------------------------------------
@@ -407,21 +411,39 @@ void ParseLabel() {
 
 // ---- Modules --------------------------------------------------------------------------------
 
+namespace {
+
+// Every open module keeps its whole dotted name, so a nest of modules costs
+// its depth times its name: both are bounded, far beyond any program (a
+// label in a module can have 64 characters in all), so that a runaway nest
+// ends with a message instead of taking all memory.
+constexpr int kMaxModuleDepth = 1000;
+constexpr size_t kMaxModuleNameLength = kLineBufferSize - 1;
+
+void PushModule() {
+  if (++ModuleDepth > kMaxModuleDepth) ReportError("Over 1000 modules nested", nullptr, LEVEL_FATAL);
+  ModuleStack = new CStringList(CurrentModule.c_str(), ModuleStack);
+}
+
+}  // namespace
+
 void ModuleDirective() {
   char* name = ScanIdentifier(ParsePointer);
   if (!name) {
     ReportError("[MODULE] Syntax error", nullptr, LEVEL_PASS3_ONCE);
-    if (ModuleOpen) ModuleStack = new CStringList(CurrentModule.c_str(), ModuleStack);
+    if (ModuleOpen) PushModule();
     return;
   }
   if (ModuleOpen) {
+    if (CurrentModule.size() + 1 + std::strlen(name) > kMaxModuleNameLength)
+      ReportError("[MODULE] Name too long", name, LEVEL_FATAL);
     CurrentModule += '.';
     CurrentModule += name;
   } else {
     CurrentModule = name;
   }
   ModuleOpen = true;
-  ModuleStack = new CStringList(CurrentModule.c_str(), ModuleStack);
+  PushModule();
 }
 
 void EndModuleDirective() {
@@ -432,6 +454,7 @@ void EndModuleDirective() {
   CStringList* top = ModuleStack;
   ModuleStack = top->Next;
   delete top;
+  --ModuleDepth;
   if (ModuleStack) {
     CurrentModule = ModuleStack->Text;
   } else {

@@ -464,6 +464,7 @@ void StructDirective() {
       ParsePointer = EmptyText;
       break;
     }
+    CountStatement();
     // Inside a block comment an ENDS does not count.
     char* p = LineBuffer;
     if (CommentDepth == 0 && StartsWithKeyword(p, "ends")) {

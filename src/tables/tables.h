@@ -33,6 +33,8 @@ class CFunctionTable {
   bool FindAndCall(const char* name, bool refuseEnd);
   bool Contains(const char* name) const;
   int Count() const { return count_; }
+  // Entries are numbered 1 .. Count() - 1.
+  const std::string& Name(int number) const { return entries_[number].Name; }
 
  private:
   int Find(const char* name) const;  // entry number or 0

@@ -115,4 +115,70 @@ TEST_F(RunProgramTest, OpenFilesAreNotPassedOn) {
   EXPECT_TRUE(listing.Close());
 }
 
+// Files and the console share the run's write budget; the write that passes
+// it calls the hook, once, with the budget lifted for the report.
+int BudgetHits = 0;
+std::string BudgetMessage;
+void CountBudgetHit(const char* message) {
+  ++BudgetHits;
+  BudgetMessage = message;
+}
+
+TEST(WriteBudgetTest, TheWritePastTheBudgetCallsTheHookOnce) {
+  char pattern[] = "/tmp/brimvex-budget.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/out.bin";
+  BudgetHits = 0;
+  PlatformLimitWrites(10, 100, CountBudgetHit);
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), "wb"));
+  EXPECT_TRUE(file.Write("12345", 5));
+  ConsoleWrite("");
+  ConsoleWrite("1234");
+  EXPECT_TRUE(file.Write("6", 1));
+  EXPECT_EQ(BudgetHits, 0);  // 10 bytes: at the budget
+  EXPECT_TRUE(file.Write("7", 1));
+  EXPECT_EQ(BudgetHits, 1);
+  EXPECT_EQ(BudgetMessage, "Over 10 bytes written");
+  EXPECT_TRUE(file.Write("89", 2));
+  EXPECT_EQ(BudgetHits, 1);
+  file.Close();
+
+  // Files opened for writing: the third of two is refused.
+  BudgetHits = 0;
+  PlatformLimitWrites(UINT64_MAX, 2, CountBudgetHit);
+  CFile reader;
+  EXPECT_TRUE(file.Open(path.c_str(), "wb"));
+  EXPECT_TRUE(reader.Open("/dev/null", "rb"));  // reading is not counted
+  EXPECT_TRUE(file.Open(path.c_str(), "r+b"));
+  EXPECT_EQ(BudgetHits, 0);
+  EXPECT_TRUE(file.Open(path.c_str(), "wb"));
+  EXPECT_EQ(BudgetHits, 1);
+  EXPECT_EQ(BudgetMessage, "Over 2 files opened for writing");
+  PlatformLimitWrites(UINT64_MAX, UINT64_MAX, nullptr);
+  file.Close();
+  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+}
+
+// An input that is also an output of the run would read what the run writes.
+TEST(FileOpenTest, AFileBeingWrittenCannotBeOpenedForReading) {
+  char pattern[] = "/tmp/brimvex-open.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/own.lst";
+  const std::string other = std::string(pattern) + "/other.lst";
+  CFile out, second, in;
+  ASSERT_TRUE(out.Open(path.c_str(), "w"));
+  ASSERT_TRUE(second.Open(other.c_str(), "w"));
+  EXPECT_FALSE(in.Open(path.c_str(), "rb"));
+  EXPECT_FALSE(in.Open((std::string(pattern) + "/./own.lst").c_str(), "rb"));
+  EXPECT_TRUE(in.Open(path.c_str(), "r+b"));  // another writer, as OUTPUT ,r would be
+  in.Close();
+  out.Close();
+  EXPECT_FALSE(in.Open(other.c_str(), "rb"));
+  EXPECT_TRUE(in.Open(path.c_str(), "rb"));
+  second.Close();
+  EXPECT_TRUE(in.Open(other.c_str(), "rb"));
+  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+}
+
 }  // namespace

@@ -1,0 +1,1 @@
+; written by message_cut.gen

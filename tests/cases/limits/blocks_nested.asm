@@ -1,0 +1,1 @@
+; written by blocks_nested.gen

@@ -1,0 +1,1 @@
+; written by dup_body.gen

@@ -1,0 +1,1 @@
+; written by module_name.gen

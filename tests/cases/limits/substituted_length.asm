@@ -1,0 +1,1 @@
+; written by substituted_length.gen
