@@ -9,13 +9,35 @@
 #include <cstdint>
 #include <string>
 
-// A blank is any character other than NUL whose code, read as signed 8-bit,
-// is at most 32 (so bytes 0x80-0xFF are blanks too).
-inline bool IsBlank(char c) { return c != 0 && static_cast<signed char>(c) <= 32; }
-inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Character classes, one table look-up each.
+enum : uint8_t {
+  CHAR_BLANK = 1,   // any character but NUL whose code, read as signed 8-bit, is
+                    // at most 32 (so bytes 0x80-0xFF are blanks too)
+  CHAR_LETTER = 2,  // A-Z, a-z
+  CHAR_DIGIT = 4,   // 0-9
+  CHAR_NAME = 8,    // letters, digits and _ . ? ! # @
+};
+struct CCharClasses {
+  uint8_t Bits[256];
+  constexpr CCharClasses() : Bits() {
+    for (int c = 1; c < 256; ++c) {
+      uint8_t bits = 0;
+      if (static_cast<signed char>(c) <= 32) bits |= CHAR_BLANK;
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) bits |= CHAR_LETTER | CHAR_NAME;
+      if (c >= '0' && c <= '9') bits |= CHAR_DIGIT | CHAR_NAME;
+      if (c == '_' || c == '.' || c == '?' || c == '!' || c == '#' || c == '@') bits |= CHAR_NAME;
+      Bits[c] = bits;
+    }
+  }
+};
+inline constexpr CCharClasses kCharClasses;
+inline uint8_t CharClass(char c) { return kCharClasses.Bits[static_cast<unsigned char>(c)]; }
+
+inline bool IsBlank(char c) { return CharClass(c) & CHAR_BLANK; }
+inline bool IsLetter(char c) { return CharClass(c) & CHAR_LETTER; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
-bool IsLabelChar(char c);
+inline bool IsAlnum(char c) { return CharClass(c) & (CHAR_LETTER | CHAR_DIGIT); }
+inline bool IsLabelChar(char c) { return CharClass(c) & CHAR_NAME; }
 
 // ---- Scanning --------------------------------------------------------------------
 void SkipSpace(char*& p);

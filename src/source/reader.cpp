@@ -23,8 +23,11 @@ CStatementSource* StatementSource = nullptr;
 
 namespace {
 
-constexpr int kReadBufferSize = 8192;
-constexpr int kReadChunk = 4096;
+// Each file is read in large blocks, straight into a buffer of its own
+// nesting level (an INCLUDE leaves the including file's buffer as it is).
+// One byte more holds a line end after the bytes read, which stops every
+// scan of plain bytes at the buffer's end without a bounds test per byte.
+constexpr size_t kReadChunk = 64 * 1024;
 constexpr int kLineLimit = kLineBufferSize - 2;  // the longest statement: 2046 characters
 
 // Windows-1251 to code page 866, for the bytes 0x80-0xFF.
@@ -42,9 +45,10 @@ const unsigned char kCp866[128] = {
 // The reader state of the file being read; saved and restored around INCLUDE.
 struct ReaderState {
   CFile* File = nullptr;
+  char* Buffer = nullptr;        // kReadChunk + 1 bytes
   bool Ended = false;            // end of file or a 0x1A byte was met
-  int Position = 0;
-  int Unread = 0;
+  size_t Position = 0;           // the next byte
+  size_t End = 0;                // after the last byte read
   bool InSingleQuote = false;
   bool InDoubleQuote = false;
   bool InComment = false;
@@ -57,7 +61,14 @@ struct ReaderState {
 };
 
 ReaderState Reader;
-char ReadBuffer[kReadBufferSize];
+// One read buffer per nesting level, kept for the run.
+std::unique_ptr<char[]> ReadBuffers[kMaxIncludeDepth + 1];
+
+char* ReadBufferFor(int depth) {
+  std::unique_ptr<char[]>& buffer = ReadBuffers[depth];
+  if (!buffer) buffer.reset(new char[kReadChunk + 1]);
+  return buffer.get();
+}
 
 void ClearScannerFlags() {
   Reader.InSingleQuote = Reader.InDoubleQuote = Reader.InComment = false;
@@ -66,20 +77,20 @@ void ClearScannerFlags() {
 
 // Refills the read buffer when it is empty; false when the file has no more.
 bool FillBuffer() {
-  if (Reader.Unread > 0) return true;
+  if (Reader.Position < Reader.End) return true;
   if (Reader.Ended || !Reader.File) return false;
-  const size_t count = Reader.File->Read(ReadBuffer, kReadChunk);
+  const size_t count = Reader.File->Read(Reader.Buffer, kReadChunk);
   Reader.Position = 0;
-  Reader.Unread = static_cast<int>(count);
+  Reader.End = count;
+  Reader.Buffer[count] = '\n';
   if (count == 0) Reader.Ended = true;
   return count > 0;
 }
 
 // Consumes the next byte if it equals c.
 bool TakeNext(char c) {
-  if (!FillBuffer() || ReadBuffer[Reader.Position] != c) return false;
+  if (!FillBuffer() || Reader.Buffer[Reader.Position] != c) return false;
   ++Reader.Position;
-  --Reader.Unread;
   return true;
 }
 
@@ -128,18 +139,56 @@ void Deliver(bool parse, bool lineEnd) {
   if (parse) ParseLine();
 }
 
-// Bytes that change no scanner state: everything but line ends, the end
-// mark, colons, quotes, comment starts and blanks.
+// Bytes that change no scanner state, one bit per state of the scanner:
+// before the label field has ended, after it, inside a '...' string, inside
+// a "..." string, inside a comment. Line ends and the end mark count
+// everywhere; colons, quotes, comment starts and (before the label field has
+// ended) blanks outside strings and comments; a string's own closing quote.
+enum : uint8_t {
+  PLAIN_LABEL = 1,
+  PLAIN_CODE = 2,
+  PLAIN_SINGLE = 4,
+  PLAIN_DOUBLE = 8,
+  PLAIN_COMMENT = 16,
+};
 struct PlainTable {
-  bool Plain[256];
-  constexpr PlainTable() : Plain() {
-    for (int c = 33; c < 128; ++c) Plain[c] = true;
-    for (unsigned char c : {':', '\'', '"', ';', '/'}) Plain[c] = false;
+  uint8_t Bits[256];
+  constexpr PlainTable() : Bits() {
+    for (int c = 0; c < 256; ++c) {
+      uint8_t bits = PLAIN_LABEL | PLAIN_CODE | PLAIN_SINGLE | PLAIN_DOUBLE | PLAIN_COMMENT;
+      if (c == '\n' || c == '\r' || c == 0x1A) bits = 0;
+      if (c == ':' || c == ';' || c == '/') bits &= ~(PLAIN_LABEL | PLAIN_CODE);
+      if (c == '\'') bits &= ~(PLAIN_LABEL | PLAIN_CODE | PLAIN_SINGLE);
+      if (c == '"') bits &= ~(PLAIN_LABEL | PLAIN_CODE | PLAIN_DOUBLE);
+      // The NUL byte is no blank.
+      if (c != 0 && static_cast<signed char>(c) <= 32) bits &= ~PLAIN_LABEL;
+      Bits[c] = bits;
+    }
   }
 };
 constexpr PlainTable kPlainTable;
 
-inline bool IsPlain(char c) { return kPlainTable.Plain[static_cast<unsigned char>(c)]; }
+uint8_t PlainBit() {
+  if (Reader.InComment) return PLAIN_COMMENT;
+  if (Reader.InSingleQuote) return PLAIN_SINGLE;
+  if (Reader.InDoubleQuote) return PLAIN_DOUBLE;
+  return Reader.PastLabelField ? PLAIN_CODE : PLAIN_LABEL;
+}
+
+// Copies the run of plain bytes at the read position into the statement.
+// Stops at the first byte that needs a decision, or at the buffer's end.
+void CopyPlainRun() {
+  const uint8_t bit = PlainBit();
+  const char* const start = Reader.Buffer + Reader.Position;
+  const char* end = start;
+  while (kPlainTable.Bits[static_cast<unsigned char>(*end)] & bit) ++end;
+  const size_t count = static_cast<size_t>(end - start);
+  if (count == 0) return;
+  if (count > static_cast<size_t>(kLineLimit - Length)) LineTooLong();
+  std::memcpy(LineBuffer + Length, start, count);
+  Length += static_cast<int>(count);
+  Reader.Position += count;
+}
 
 // Whether the identifier (letter or '.', then letters, digits, '_') at the
 // start of text is a directive name. Directive names are short: a longer
@@ -170,7 +219,6 @@ bool SourceInputRemains() { return FillBuffer(); }
 
 void ReadLines(bool parse) {
   StartStatement(Reader.ContinuedStatement ? '\t' : 0);
-  bool previousSlash = false;
   while (AssemblyRunning) {
     if (!FillBuffer()) {
       // The text since the last line end is the file's final statement.
@@ -179,28 +227,10 @@ void ReadLines(bool parse) {
       Deliver(parse, true);
       return;
     }
-    const char c = ReadBuffer[Reader.Position++];
-    --Reader.Unread;
-    const bool slash = previousSlash;
-    previousSlash = false;
-    if (IsPlain(c)) {
-      // Most bytes need no decision: copy the whole run of them, on local
-      // copies of the positions.
-      Put(c);
-      int position = Reader.Position;
-      int unread = Reader.Unread;
-      int length = Length;
-      while (unread > 0 && IsPlain(ReadBuffer[position])) {
-        if (length >= kLineLimit) LineTooLong();
-        LineBuffer[length++] = ReadBuffer[position];
-        ++position;
-        --unread;
-      }
-      Reader.Position = position;
-      Reader.Unread = unread;
-      Length = length;
-      continue;
-    }
+    // Most bytes need no decision: whole runs of them are copied at once.
+    CopyPlainRun();
+    if (Reader.Position == Reader.End) continue;
+    const char c = Reader.Buffer[Reader.Position++];
     const bool inString = Reader.InSingleQuote || Reader.InDoubleQuote;
 
     if (c == '\n' || c == '\r') {
@@ -214,7 +244,7 @@ void ReadLines(bool parse) {
     }
     if (c == 0x1A) {
       Reader.Ended = true;
-      Reader.Unread = 0;
+      Reader.Position = Reader.End;
       continue;
     }
     if (c == ':' && !inString && !Reader.InComment) {
@@ -249,8 +279,10 @@ void ReadLines(bool parse) {
     } else if (c == '"' && !Reader.InSingleQuote && !Reader.InComment) {
       Reader.InDoubleQuote = !Reader.InDoubleQuote;
     } else if (!inString && !Reader.InComment) {
-      if (c == ';' || (c == '/' && slash)) Reader.InComment = true;
-      else if (c == '/') previousSlash = true;
+      // Two slashes start a comment; the first is the byte just before
+      // (a statement starts with a blank or nothing, never with a slash
+      // carried over from the statement before).
+      if (c == ';' || (c == '/' && Length > 0 && LineBuffer[Length - 1] == '/')) Reader.InComment = true;
       else if (IsBlank(c)) Reader.PastLabelField = true;
     }
     Put(c);
@@ -380,6 +412,7 @@ void AssembleFile(const char* name) {
   // the previous pass was cut short by END in the middle of a line.
   Reader = ReaderState();
   Reader.File = &file;
+  Reader.Buffer = ReadBufferFor(IncludeDepth);
   // The file's statements come from the file, also when it is included
   // from a macro body or a DUP replay.
   CStatementSource* const savedSource = StatementSource;
@@ -398,14 +431,8 @@ void AssembleFile(const char* name) {
 
 void IncludeFile(const char* name) {
   const ReaderState saved = Reader;
-  std::unique_ptr<char[]> savedBuffer(new char[kReadBufferSize]);
-  std::memcpy(savedBuffer.get(), ReadBuffer, kReadBufferSize);
-
-  std::memset(ReadBuffer, 0, kReadBufferSize);
   AssembleFile(name);
-
   Reader = saved;
-  std::memcpy(ReadBuffer, savedBuffer.get(), kReadBufferSize);
 }
 
 void IncludeDirective() {

@@ -39,11 +39,40 @@ struct Writer {
     if (Used + 1 < static_cast<size_t>(kSubstBufferSize)) Buffer[Used] = c;
     ++Used;
   }
-  void Put(const char* text) {
-    while (*text) Put(*text++);
+  void Put(const char* text, size_t count) {
+    const size_t room = Used + 1 < static_cast<size_t>(kSubstBufferSize) ? kSubstBufferSize - 1 - Used : 0;
+    std::memmove(Buffer + Used, text, count < room ? count : room);
+    Used += count;
   }
+  void Put(const char* text) { Put(text, std::strlen(text)); }
   void Finish() { Buffer[Used < static_cast<size_t>(kSubstBufferSize) ? Used : kSubstBufferSize - 1] = 0; }
 };
+
+// What a character outside comments and strings asks of the scan.
+enum : uint8_t {
+  SUBST_PLAIN,  // nothing: it is copied as it stands
+  SUBST_NAME,   // a letter or '_' starts an identifier
+  SUBST_OTHER,  // the end, a comment start, a quote
+};
+struct SubstClasses {
+  uint8_t Kind[256];
+  constexpr SubstClasses() : Kind() {
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+      const bool other = c == 0 || c == '/' || c == ';' || c == '\'' || c == '"';
+      Kind[c] = letter ? SUBST_NAME : other ? SUBST_OTHER : SUBST_PLAIN;
+    }
+  }
+};
+constexpr SubstClasses kSubstClasses;
+
+inline uint8_t SubstKind(char c) { return kSubstClasses.Kind[static_cast<unsigned char>(c)]; }
+
+// False when no define and no macro argument can replace an identifier
+// that starts with c: most identifiers are then passed over without a look-up.
+inline bool MayReplace(char c) {
+  return DefineTable.MayStart(c) || (InMacroExpansion && MacroArgumentTable.MayStart(c));
+}
 
 bool EndsWithKeyword(const char* start, const char* end, const char* keyword) {
   const size_t length = std::strlen(keyword);
@@ -73,24 +102,19 @@ bool StartsString(const char* text, const char* p) {
   return !(p - text >= 2 && ((p[-2] == 'a' && p[-1] == 'f') || (p[-2] == 'A' && p[-1] == 'F')));
 }
 
-// Steps over a string starting at its quote, copying it when out is given.
-void ScanString(const char*& p, Writer* out) {
-  const char quote = *p;
-  if (out) out->Put(*p);
-  ++p;
+// Steps over a string starting at its quote.
+char* SkipString(char* p) {
+  const char quote = *p++;
   while (*p) {
     if (*p == '\\') {
-      if (out) out->Put(*p);
       ++p;
       if (!*p) break;
     } else if (*p == quote) {
-      if (out) out->Put(*p);
-      ++p;
-      return;
+      return p + 1;
     }
-    if (out) out->Put(*p);
     ++p;
   }
+  return p;
 }
 
 char* Scan(char* text, const ScanKind& kind);
@@ -114,9 +138,15 @@ char* Scan(char* text, const ScanKind& kind) {
   Writer out{kind.Buffer};
   bool replaced = false;
   char* p = text;
+  // Most of a statement reaches the output unchanged: the text from here to
+  // p is copied in one piece when something else has to be written, or at
+  // the end.
+  char* pending = p;
 
   while (*p) {
     if (CommentDepth || CommentDelta) {
+      // Nothing inside a comment is kept.
+      out.Put(pending, static_cast<size_t>(p - pending));
       if (p[0] == '*' && p[1] == '/') {
         out.Put(' ');
         if (CommentDelta > 0) --CommentDelta;
@@ -126,31 +156,37 @@ char* Scan(char* text, const ScanKind& kind) {
         ++CommentDelta;
         p += 2;
       } else if (StartsString(text, p)) {
-        const char* q = p;
-        ScanString(q, nullptr);
-        p = const_cast<char*>(q);
+        p = SkipString(p);
+      } else {
+        ++p;
+      }
+      pending = p;
+      continue;
+    }
+    while (SubstKind(*p) == SUBST_PLAIN) ++p;
+    if (!*p) break;
+    if (SubstKind(*p) == SUBST_OTHER) {
+      if (p[0] == '/' && p[1] == '*') {
+        out.Put(pending, static_cast<size_t>(p - pending));
+        ++CommentDelta;
+        p += 2;
+        pending = p;
+        continue;
+      }
+      if (*p == ';' || (p[0] == '/' && p[1] == '/')) break;
+      if (StartsString(text, p)) {
+        p = SkipString(p);  // a string is kept as it stands
       } else {
         ++p;
       }
       continue;
     }
-    if (p[0] == '/' && p[1] == '*') {
-      ++CommentDelta;
-      p += 2;
-      continue;
-    }
-    if (*p == ';' || (p[0] == '/' && p[1] == '/')) break;
-    if (StartsString(text, p)) {
-      const char* q = p;
-      ScanString(q, &out);
-      p = const_cast<char*>(q);
-      continue;
-    }
-    if (!IsLetter(*p) && *p != '_') {
-      out.Put(*p++);
-      continue;
-    }
 
+    if (!MayReplace(*p)) {
+      ++p;
+      while (IsLabelChar(*p)) ++p;
+      continue;
+    }
     char* const identifier = p;
     char* name = ScanIdentifier(p);
     const char* replacement = DefineTable.Get(name);
@@ -162,27 +198,34 @@ char* Scan(char* text, const ScanKind& kind) {
       if (*p) ++p;
       while (*p && (IsBlank(*p) || *p == '[')) ++p;
       uint32_t index = 0;
+      bool found = false;
       if (!EvaluateExpression(p, index)) {
         ReportError(kind.ExpressionMessage, nullptr, LEVEL_PASS3_ONCE);
+      } else {
+        while (*p == ']') ++p;
+        CStringList* element = array;
+        for (uint32_t i = 0; element && i < index; ++i) element = element->Next;
+        if (!element) ReportError(kind.RangeMessage, nullptr, LEVEL_PASS3_ONCE);
+        else replacement = element->Text.c_str();
+        found = element != nullptr;
+      }
+      if (!found) {
+        // The output ends before the array's name.
+        out.Put(pending, static_cast<size_t>(identifier - pending));
+        pending = p;
         break;
       }
-      while (*p == ']') ++p;
-      CStringList* element = array;
-      for (uint32_t i = 0; element && i < index; ++i) element = element->Next;
-      if (!element) {
-        ReportError(kind.RangeMessage, nullptr, LEVEL_PASS3_ONCE);
-        break;
-      }
-      replacement = element->Text.c_str();
     }
 
     if (replacement && !IsExempt(text, identifier, kind.ExemptDefarray)) {
+      out.Put(pending, static_cast<size_t>(identifier - pending));
       out.Put(replacement);
       replaced = true;
-    } else {
-      for (char* c = identifier; c < p; ++c) out.Put(*c);
+      pending = p;
     }
+    // Otherwise the identifier (and an index after it) stays as written.
   }
+  out.Put(pending, static_cast<size_t>(p - pending));
 
   out.Finish();
   if (out.Used > kMaxRewritten) ReportError("line too long after macro expansion", nullptr, LEVEL_FATAL);

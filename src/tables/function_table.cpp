@@ -1,5 +1,7 @@
 // Name-to-handler tables: each word is found as registered (lower case) or
 // in all upper case, never in mixed case.
+#include <cstring>
+
 #include "driver/driver.h"
 #include "tables/tables.h"
 
@@ -17,23 +19,30 @@ void FreeStringList(CStringList*& head) {
 
 namespace {
 
-unsigned Hash(const char* name) {
+// The name's hash; length receives the name's length.
+uint32_t Hash(const char* name, size_t& length) {
   uint32_t h = 0;
-  for (; *name; ++name)
-    h = h * 8 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*name)));
+  const char* c = name;
+  for (; *c; ++c) h = h * 8 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*c)));
+  length = static_cast<size_t>(c - name);
   // Mixed so that names differing only in their last letters spread out.
-  static_assert(CFunctionTable::kSlots == 1 << 12, "the mix yields 12 bits");
-  return (h * 0x9E3779B1u) >> 20;
+  return h * 0x9E3779B1u;
 }
+
+static_assert(CFunctionTable::kSlots == 1 << 12, "slots take the hash's top 12 bits");
+unsigned Slot(uint32_t hash) { return hash >> 20; }
 
 }  // namespace
 
 int CFunctionTable::Find(const char* name) const {
-  const unsigned first = Hash(name);
+  size_t length;
+  const uint32_t hash = Hash(name, length);
+  const unsigned first = Slot(hash);
   unsigned slot = first;
   while (slots_[slot]) {
     const Entry& entry = entries_[slots_[slot]];
-    if (entry.Name == name) return slots_[slot];
+    if (entry.Hash == hash && entry.Name.size() == length && std::memcmp(entry.Name.data(), name, length) == 0)
+      return slots_[slot];
     slot = (slot + 1) & (kSlots - 1);
     if (slot == first) break;
   }
@@ -46,10 +55,13 @@ bool CFunctionTable::InsertOne(const char* name, Handler handler) {
     ExitAssembler(1);
   }
   if (Find(name)) return false;
-  unsigned slot = Hash(name);
+  size_t length;
+  const uint32_t hash = Hash(name, length);
+  unsigned slot = Slot(hash);
   while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
   entries_[count_].Name = name;
   entries_[count_].Function = handler;
+  entries_[count_].Hash = hash;
   slots_[slot] = static_cast<uint16_t>(count_++);
   return true;
 }

@@ -22,22 +22,27 @@ bool InMacroExpansion = false;
 
 namespace {
 
-unsigned Hash(const char* name) {
+// The name's hash; length receives the name's length.
+uint32_t Hash(const char* name, size_t& length) {
   uint32_t h = 0;
-  for (; *name; ++name) {
-    h = (h << 4) + static_cast<unsigned char>(*name);
+  const char* c = name;
+  for (; *c; ++c) {
+    h = (h << 4) + static_cast<unsigned char>(*c);
     const uint32_t g = h & 0xF0000000u;
     if (g) {
       h ^= g >> 24;
       h &= ~g;
     }
   }
+  length = static_cast<size_t>(c - name);
   // The ELF hash of short names with common prefixes (l1, l2 ... l20000)
   // fills only a quarter of the slots; a multiplicative mix of it spreads
   // them over all of them and keeps probe chains short.
-  static_assert(CLabelTable::kSlots == 1 << 15, "the mix yields 15 bits");
-  return (h * 0x9E3779B1u) >> 17;
+  return h * 0x9E3779B1u;
 }
+
+static_assert(CLabelTable::kSlots == 1 << 15, "slots take the hash's top 15 bits");
+unsigned Slot(uint32_t hash) { return hash >> 17; }
 
 // Full names are built here; reused so that no statement allocates.
 std::string FullName;
@@ -86,18 +91,26 @@ void ReadReferenceName(char*& p, std::string& name) {
 // ---- CLabelTable --------------------------------------------------------------------------
 
 CLabelTable::CLabelTable()
-    : slots_(new uint16_t[kSlots]()), entries_(new CLabelEntry[kMaxEntries + 1]) {}
+    : slots_(new uint16_t[kSlots]()),
+      entries_(new CLabelEntry[kMaxEntries + 1]),
+      hashes_(new uint32_t[kMaxEntries + 1]()) {}
 
 CLabelTable::~CLabelTable() {
   delete[] slots_;
   delete[] entries_;
+  delete[] hashes_;
 }
 
 int CLabelTable::Find(const char* name) const {
-  const unsigned first = Hash(name);
+  size_t length;
+  const uint32_t hash = Hash(name, length);
+  const unsigned first = Slot(hash);
   unsigned slot = first;
-  while (slots_[slot]) {
-    if (entries_[slots_[slot]].Name == name) return slots_[slot];
+  while (const int number = slots_[slot]) {
+    const std::string& entryName = entries_[number].Name;
+    if (hashes_[number] == hash && entryName.size() == length &&
+        std::memcmp(entryName.data(), name, length) == 0)
+      return number;
     slot = (slot + 1) & (kSlots - 1);
     if (slot == first) break;
   }
@@ -116,8 +129,11 @@ bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool 
   // Only a new name needs room: a full table must still take the later
   // passes' definitions of the names it holds.
   if (count_ > kMaxEntries) ReportError("Label table full", nullptr, LEVEL_FATAL);
-  unsigned slot = Hash(name);
+  size_t length;
+  const uint32_t hash = Hash(name, length);
+  unsigned slot = Slot(hash);
   while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
+  hashes_[count_] = hash;
   CLabelEntry& entry = entries_[count_];
   entry.Name = name;
   entry.Value = value;
@@ -164,6 +180,8 @@ bool CLabelTable::Remove(const char* name) {
   if (!number) return false;
   CLabelEntry& entry = entries_[number];
   entry.Name.clear();
+  size_t length;
+  hashes_[number] = Hash("", length);  // the emptied entry still answers to ""
   entry.Value = 0;
   entry.Placeholder = 0;
   entry.Used = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // ---- Text list ---------------------------------------------------------------------
@@ -41,6 +42,7 @@ class CFunctionTable {
   struct Entry {
     std::string Name;
     Handler Function = nullptr;
+    uint32_t Hash = 0;  // of Name, compared before the name itself
   };
   uint16_t slots_[kSlots] = {};
   Entry entries_[kMaxEntries + 1];
@@ -84,6 +86,7 @@ class CLabelTable {
   int Find(const char* name) const;
   uint16_t* slots_;
   CLabelEntry* entries_;
+  uint32_t* hashes_;  // per entry: the hash of its name, compared before the name
   int count_ = 1;
 };
 
@@ -110,23 +113,34 @@ void ModuleDirective();
 void EndModuleDirective();
 
 // ---- Numbered local labels ------------------------------------------------------------
+// Definitions are kept in the order they were made, and indexed per number,
+// so that a reference finds its nearest definition by a binary search over
+// the definitions of its number alone.
 class CLocalLabelTable {
  public:
-  ~CLocalLabelTable();
   void Insert(int number, uint32_t value);
   int64_t SearchBackward(int number) const;  // -1 when none
   int64_t SearchForward(int number) const;
 
  private:
-  struct Node {
-    uint32_t Line;
+  struct Definition {
+    uint32_t Line;  // CompiledLines at the definition
     int Number;
     uint32_t Value;
-    Node* Next;
-    Node* Previous;
   };
-  Node* first_ = nullptr;
-  Node* last_ = nullptr;
+  // The definitions of one number, as positions in all_, in order.
+  const std::vector<uint32_t>* Positions(int number) const;
+  // The first position in positions whose definition lies after the
+  // current statement.
+  size_t FirstAfter(const std::vector<uint32_t>& positions) const;
+  int64_t LinearBackward(int number) const;
+  int64_t LinearForward(int number) const;
+
+  std::vector<Definition> all_;
+  std::unordered_map<int, std::vector<uint32_t>> byNumber_;
+  // Statement numbers only grow within a pass, so definitions are ordered
+  // by them; should the counter ever wrap, the searches walk all_ instead.
+  bool ordered_ = true;
 };
 
 extern CLocalLabelTable LocalLabelTable;
@@ -145,6 +159,9 @@ class CDefineTable {
   bool Remove(const char* name);
   void RemoveAll();
   void Reset() { RemoveAll(); }
+  // False when no define's name starts with c: an identifier starting with
+  // it needs no look-up.
+  bool MayStart(char c) const { return starts_[static_cast<unsigned char>(c) & 127] != 0; }
   CStringList* CurrentArray = nullptr;
 
  private:
@@ -207,6 +224,8 @@ class CMacroArgumentTable {
   ~CMacroArgumentTable() { Reset(); }
   void AddArgument(const char* name, const char* value);
   const char* GetArgument(const char* name);
+  // False when GetArgument answers null for every name starting with c.
+  bool MayStart(char c) const { return c == '_' || flags_[static_cast<unsigned char>(c) & 127]; }
   void Reset();
   // The arguments bound by one expansion are dropped by restoring the head
   // the list had before it.
