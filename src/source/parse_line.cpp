@@ -133,6 +133,8 @@ bool ParseMacroOrStructure() {
   SkipSpace(p);
   const bool global = *p == '@';
   if (global) ++p;
+  // Most statements name neither a macro nor a structure.
+  if (!MacroTable.MayStart(*p) && StructureTable.Empty()) return false;
   char* name = ScanIdentifier(p);
   if (!name || !*name) return false;
   static char macroName[kLineBufferSize];

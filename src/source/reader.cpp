@@ -8,6 +8,7 @@
 #include "directives/directives.h"
 #include "driver/driver.h"
 #include "driver/platform.h"
+#include "source/blocks.h"
 #include "expr/expr.h"
 #include "output/output.h"
 #include "source/source.h"
@@ -26,7 +27,8 @@ namespace {
 // Each file is read in large blocks, straight into a buffer of its own
 // nesting level (an INCLUDE leaves the including file's buffer as it is).
 // One byte more holds a line end after the bytes read, which stops every
-// scan of plain bytes at the buffer's end without a bounds test per byte.
+// scan of plain bytes at the buffer's end without a bounds test per byte;
+// after it come zeros, as far as a scan may look ahead in one step.
 constexpr size_t kReadChunk = 64 * 1024;
 constexpr int kLineLimit = kLineBufferSize - 2;  // the longest statement: 2046 characters
 
@@ -66,7 +68,7 @@ std::unique_ptr<char[]> ReadBuffers[kMaxIncludeDepth + 1];
 
 char* ReadBufferFor(int depth) {
   std::unique_ptr<char[]>& buffer = ReadBuffers[depth];
-  if (!buffer) buffer.reset(new char[kReadChunk + 1]);
+  if (!buffer) buffer.reset(new char[kReadChunk + 1 + kBlockSize]());
   return buffer.get();
 }
 
@@ -175,17 +177,54 @@ uint8_t PlainBit() {
   return Reader.PastLabelField ? PLAIN_CODE : PLAIN_LABEL;
 }
 
+// Skips whole blocks in which no byte can need a decision in the given
+// state, and returns the first byte that may: a control character (line
+// ends and the end mark are among them), or one of the state's own
+// characters. Blanks before the end of the label field are left to the table.
+const char* SkipQuietBlocks(const char* p, uint8_t bit) {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  if (bit == PLAIN_LABEL) return p;
+  for (;; p += kBlockSize) {
+    const CByteBlock x = LoadBlock(p);
+    CByteBlock stop = x < 0x20;
+    if (bit == PLAIN_CODE) stop |= (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
+    else if (bit == PLAIN_SINGLE) stop |= x == '\'';
+    else if (bit == PLAIN_DOUBLE) stop |= x == '"';
+    const int first = FirstMarked(stop);
+    if (first < kBlockSize) return p + first;
+  }
+#else
+  (void)bit;
+  return p;
+#endif
+}
+
 // Copies the run of plain bytes at the read position into the statement.
 // Stops at the first byte that needs a decision, or at the buffer's end.
 void CopyPlainRun() {
   const uint8_t bit = PlainBit();
   const char* const start = Reader.Buffer + Reader.Position;
   const char* end = start;
-  while (kPlainTable.Bits[static_cast<unsigned char>(*end)] & bit) ++end;
+  for (;;) {
+    end = SkipQuietBlocks(end, bit);
+    if (!(kPlainTable.Bits[static_cast<unsigned char>(*end)] & bit)) break;
+    ++end;
+  }
   const size_t count = static_cast<size_t>(end - start);
   if (count == 0) return;
   if (count > static_cast<size_t>(kLineLimit - Length)) LineTooLong();
-  std::memcpy(LineBuffer + Length, start, count);
+  char* const out = LineBuffer + Length;
+#ifdef BRIMVEX_BYTE_BLOCKS
+  // Whole blocks, where the statement has room for the last one: the bytes
+  // copied after the run lie after the statement's end or are overwritten.
+  // The read buffer's look-ahead covers the reads.
+  if (Length + count + kBlockSize <= sizeof(LineBuffer)) {
+    for (size_t i = 0; i < count; i += kBlockSize) StoreBlock(out + i, LoadBlock(start + i));
+  } else
+#endif
+  {
+    std::memcpy(out, start, count);
+  }
   Length += static_cast<int>(count);
   Reader.Position += count;
 }

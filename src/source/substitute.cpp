@@ -2,10 +2,13 @@
 // macro arguments are replaced and comments removed. A scan that replaced
 // anything is followed by another, alternating between two buffers, so that
 // defines may expand to defines.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "driver/driver.h"
+#include "source/blocks.h"
 #include "expr/expr.h"
 #include "source/source.h"
 #include "tables/tables.h"
@@ -72,6 +75,102 @@ inline uint8_t SubstKind(char c) { return kSubstClasses.Kind[static_cast<unsigne
 // that starts with c: most identifiers are then passed over without a look-up.
 inline bool MayReplace(char c) {
   return DefineTable.MayStart(c) || (InMacroExpansion && MacroArgumentTable.MayStart(c));
+}
+
+bool StartsName(char c) { return IsLetter(c) || c == '_'; }
+
+// The characters that define names start with, when they are few: the text
+// between two of them (or a comment start, a quote, the end) is then passed
+// over sixteen bytes at a step.
+constexpr int kMaxQuickStarts = 3;
+struct QuickStarts {
+  uint64_t Mask[2] = {~uint64_t{0}, ~uint64_t{0}};  // the set they were made from
+  int Count = -1;                                   // -1: too many
+  char Chars[kMaxQuickStarts] = {};
+};
+QuickStarts Quick;
+
+const QuickStarts& CurrentQuickStarts() {
+  if (Quick.Mask[0] == DefineTable.StartMask(0) && Quick.Mask[1] == DefineTable.StartMask(1)) return Quick;
+  Quick.Count = 0;
+  for (int word = 0; word < 2; ++word) {
+    Quick.Mask[word] = DefineTable.StartMask(word);
+    for (uint64_t bits = Quick.Mask[word]; bits && Quick.Count >= 0; bits &= bits - 1) {
+      if (Quick.Count == kMaxQuickStarts) Quick.Count = -1;
+      else Quick.Chars[Quick.Count++] = static_cast<char>(64 * word + std::countr_zero(bits));
+    }
+  }
+  return Quick;
+}
+
+// The end of the buffer holding text, which the block scan may read up to;
+// text itself when it lies in none of the statement buffers.
+const char* ReadLimit(const char* text) {
+  const auto at = reinterpret_cast<uintptr_t>(text);
+  for (const char* buffer : {static_cast<const char*>(LineBuffer), static_cast<const char*>(SubstBuffer1),
+                             static_cast<const char*>(SubstBuffer2)}) {
+    const auto begin = reinterpret_cast<uintptr_t>(buffer);
+    const size_t size = buffer == LineBuffer ? sizeof(LineBuffer) : kSubstBufferSize;
+    if (at >= begin && at < begin + size) return buffer + size;
+  }
+  return text;
+}
+
+// From p (outside comments and strings, not inside an identifier) to the
+// first character that may need a decision: the end, a comment start, a
+// quote, or a character some define's name starts with that does not follow
+// a letter or '_' (after one it continues an identifier). p itself when the
+// block scan does not apply.
+char* SkipQuiet(char* p, const char* limit) {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  if (InMacroExpansion) return p;
+  const QuickStarts& quick = CurrentQuickStarts();
+  if (quick.Count < 0) return p;
+  constexpr bool little = std::endian::native == std::endian::little;
+  uint64_t carry = 0;  // the last byte of the block before: 0xFF after a letter or '_'
+  for (; p + kBlockSize <= limit; p += kBlockSize) {
+    const CByteBlock x = LoadBlock(p);
+    CByteBlock marks[2];
+    marks[0] = (x == 0) | (x == '/') | (x == ';') | (x == '\'') | (x == '"');
+    CByteBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
+    for (int i = 1; i < quick.Count; ++i) starts |= x == static_cast<unsigned char>(quick.Chars[i]);
+    marks[1] = starts;
+    const CByteBlock letters = (static_cast<CByteBlock>((x | 0x20) - 'a') < 26) | (x == '_');
+    uint64_t special[2], start[2], letter[2];
+    std::memcpy(special, &marks[0], sizeof(special));
+    std::memcpy(start, &marks[1], sizeof(start));
+    std::memcpy(letter, &letters, sizeof(letter));
+    uint64_t stop[2];
+    if (little) {
+      // Each byte's predecessor: the block shifted by one byte.
+      const uint64_t before[2] = {(letter[0] << 8) | carry, (letter[1] << 8) | (letter[0] >> 56)};
+      carry = letter[1] >> 56;
+      stop[0] = special[0] | (start[0] & ~before[0]);
+      stop[1] = special[1] | (start[1] & ~before[1]);
+    } else {
+      stop[0] = special[0] | start[0];
+      stop[1] = special[1] | start[1];
+    }
+    CByteBlock stops;
+    std::memcpy(&stops, stop, sizeof(stops));
+    const int first = FirstMarked(stops);
+    if (first < kBlockSize) return p + first;
+  }
+#else
+  (void)limit;
+#endif
+  return p;
+}
+
+// Whether the character at p continues an identifier. From, before p, is
+// outside any identifier: an identifier starts at the first letter or '_'
+// of a run of name characters.
+bool InsideIdentifier(const char* from, const char* p) {
+  const char* run = p;
+  while (run > from && IsLabelChar(run[-1])) --run;
+  for (; run < p; ++run)
+    if (StartsName(*run)) return true;
+  return false;
 }
 
 bool EndsWithKeyword(const char* start, const char* end, const char* keyword) {
@@ -142,6 +241,7 @@ char* Scan(char* text, const ScanKind& kind) {
   // p is copied in one piece when something else has to be written, or at
   // the end.
   char* pending = p;
+  const char* const limit = ReadLimit(text);
 
   while (*p) {
     if (CommentDepth || CommentDelta) {
@@ -161,6 +261,12 @@ char* Scan(char* text, const ScanKind& kind) {
         ++p;
       }
       pending = p;
+      continue;
+    }
+    char* const resume = p;
+    p = SkipQuiet(p, limit);
+    if (p != resume && StartsName(*p) && InsideIdentifier(resume, p)) {
+      while (IsLabelChar(*p)) ++p;
       continue;
     }
     while (SubstKind(*p) == SUBST_PLAIN) ++p;

@@ -22,23 +22,22 @@ bool InMacroExpansion = false;
 
 namespace {
 
-// The name's hash; length receives the name's length.
-uint32_t Hash(const char* name, size_t& length) {
-  uint32_t h = 0;
-  const char* c = name;
-  for (; *c; ++c) {
-    h = (h << 4) + static_cast<unsigned char>(*c);
-    const uint32_t g = h & 0xF0000000u;
-    if (g) {
-      h ^= g >> 24;
-      h &= ~g;
-    }
+// The name's hash, eight characters at a step. Slot positions are not
+// observable (every list walks the entries in their order), so any hash that
+// spreads the names serves.
+uint32_t Hash(std::string_view name) {
+  uint64_t h = name.size();
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + i, sizeof(word));
+    h = (h ^ word) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
   }
-  length = static_cast<size_t>(c - name);
-  // The ELF hash of short names with common prefixes (l1, l2 ... l20000)
-  // fills only a quarter of the slots; a multiplicative mix of it spreads
-  // them over all of them and keeps probe chains short.
-  return h * 0x9E3779B1u;
+  uint64_t tail = 0;
+  for (size_t k = 0; i + k < name.size(); ++k) tail |= uint64_t{static_cast<unsigned char>(name[i + k])} << (8 * k);
+  h = (h ^ tail) * 0x9E3779B97F4A7C15u;
+  return static_cast<uint32_t>(h >> 32);
 }
 
 static_assert(CLabelTable::kSlots == 1 << 15, "slots take the hash's top 15 bits");
@@ -70,7 +69,7 @@ void BuildPrefix(bool local, bool global) {
   }
 }
 
-// Reads the name characters of a reference into name (cut to the label
+// Appends the name characters of a reference to name (cut to the label
 // length); reports an over-long name.
 void ReadReferenceName(char*& p, std::string& name) {
   const char* start = p;
@@ -83,7 +82,7 @@ void ReadReferenceName(char*& p, std::string& name) {
     }
     length = kMaxLabelLength;
   }
-  name.assign(start, length);
+  name.append(start, length);
 }
 
 }  // namespace
@@ -101,24 +100,22 @@ CLabelTable::~CLabelTable() {
   delete[] hashes_;
 }
 
-int CLabelTable::Find(const char* name) const {
-  size_t length;
-  const uint32_t hash = Hash(name, length);
+int CLabelTable::Find(std::string_view name, uint32_t hash) const {
   const unsigned first = Slot(hash);
   unsigned slot = first;
   while (const int number = slots_[slot]) {
-    const std::string& entryName = entries_[number].Name;
-    if (hashes_[number] == hash && entryName.size() == length &&
-        std::memcmp(entryName.data(), name, length) == 0)
-      return number;
+    if (hashes_[number] == hash && entries_[number].Name == name) return number;
     slot = (slot + 1) & (kSlots - 1);
     if (slot == first) break;
   }
   return 0;
 }
 
-bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool redefinable) {
-  if (const int number = Find(name)) {
+int CLabelTable::Find(std::string_view name) const { return Find(name, Hash(name)); }
+
+bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, bool redefinable) {
+  const uint32_t hash = Hash(name);
+  if (const int number = Find(name, hash)) {
     CLabelEntry& entry = entries_[number];
     if (!entry.Redefinable && entry.Placeholder != 0xFF) return false;
     entry.Value = value;
@@ -129,8 +126,6 @@ bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool 
   // Only a new name needs room: a full table must still take the later
   // passes' definitions of the names it holds.
   if (count_ > kMaxEntries) ReportError("Label table full", nullptr, LEVEL_FATAL);
-  size_t length;
-  const uint32_t hash = Hash(name, length);
   unsigned slot = Slot(hash);
   while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
   hashes_[count_] = hash;
@@ -144,7 +139,7 @@ bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool 
   return true;
 }
 
-bool CLabelTable::GetValue(const char* name, uint32_t& value) {
+bool CLabelTable::GetValue(std::string_view name, uint32_t& value) {
   value = 0;
   if (const int number = Find(name)) {
     CLabelEntry& entry = entries_[number];
@@ -161,27 +156,26 @@ bool CLabelTable::GetValue(const char* name, uint32_t& value) {
   return false;
 }
 
-void CLabelTable::SetValue(const char* name, uint32_t value) {
+void CLabelTable::SetValue(std::string_view name, uint32_t value) {
   if (const int number = Find(name)) entries_[number].Value = value;
 }
 
-bool CLabelTable::IsDefined(const char* name) const {
+bool CLabelTable::IsDefined(std::string_view name) const {
   const int number = Find(name);
   return number && entries_[number].Placeholder != 0xFF;
 }
 
-bool CLabelTable::IsUsed(const char* name) const {
+bool CLabelTable::IsUsed(std::string_view name) const {
   const int number = Find(name);
   return number && entries_[number].Used == 1;
 }
 
-bool CLabelTable::Remove(const char* name) {
+bool CLabelTable::Remove(std::string_view name) {
   const int number = Find(name);
   if (!number) return false;
   CLabelEntry& entry = entries_[number];
   entry.Name.clear();
-  size_t length;
-  hashes_[number] = Hash("", length);  // the emptied entry still answers to ""
+  hashes_[number] = Hash("");  // the emptied entry still answers to ""
   entry.Value = 0;
   entry.Placeholder = 0;
   entry.Used = 0;
@@ -254,6 +248,7 @@ bool ResolveLabel(char*& p, uint32_t& value) {
       ReportError("Invalid labelname", q, LEVEL_PASS2);
       return false;
     }
+    name.clear();
     ReadReferenceName(q, name);
     // Innermost scope first, then each enclosing one.
     size_t scopeStart = 0;
@@ -290,12 +285,12 @@ bool ResolveLabel(char*& p, uint32_t& value) {
     ReportError("Invalid labelname", FullName.c_str(), LEVEL_PASS2);
     return false;
   }
-  ReadReferenceName(p, name);
-  FullName += name;
-  if (LabelTable.GetValue(FullName.c_str(), value)) return true;
+  const size_t prefix = FullName.size();
+  ReadReferenceName(p, FullName);
+  if (LabelTable.GetValue(FullName, value)) return true;
 
   UnresolvedLabel = savedUnresolved;
-  if (!local && !global && LabelTable.GetValue(name.c_str(), value)) return true;
+  if (!local && !global && LabelTable.GetValue(std::string_view(FullName).substr(prefix), value)) return true;
 
   if (PassNumber == 3) ReportError("Label not found", FullName.c_str(), LEVEL_PASS2);
   value = 0;

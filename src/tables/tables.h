@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -71,19 +72,20 @@ class CLabelTable {
 
   CLabelTable();
   ~CLabelTable();
-  bool Insert(const char* name, uint32_t value, bool undefined, bool redefinable);
-  bool GetValue(const char* name, uint32_t& value);
-  void SetValue(const char* name, uint32_t value);
-  bool IsDefined(const char* name) const;
-  bool IsUsed(const char* name) const;
-  bool Remove(const char* name);
+  bool Insert(std::string_view name, uint32_t value, bool undefined, bool redefinable);
+  bool GetValue(std::string_view name, uint32_t& value);
+  void SetValue(std::string_view name, uint32_t value);
+  bool IsDefined(std::string_view name) const;
+  bool IsUsed(std::string_view name) const;
+  bool Remove(std::string_view name);
   void RemoveAll();  // UNDEFINE *: the table becomes empty, numbering restarts
   // Entries are numbered 1 .. Count() - 1, in the order names reached the table.
   int Count() const { return count_; }
   const CLabelEntry& Entry(int number) const { return entries_[number]; }
 
  private:
-  int Find(const char* name) const;
+  int Find(std::string_view name, uint32_t hash) const;
+  int Find(std::string_view name) const;
   uint16_t* slots_;
   CLabelEntry* entries_;
   uint32_t* hashes_;  // per entry: the hash of its name, compared before the name
@@ -162,6 +164,9 @@ class CDefineTable {
   // False when no define's name starts with c: an identifier starting with
   // it needs no look-up.
   bool MayStart(char c) const { return starts_[static_cast<unsigned char>(c) & 127] != 0; }
+  // The same as a set: bit c % 64 of word c / 64 for every character c
+  // (0..127) that some define's name starts with.
+  uint64_t StartMask(int word) const { return startMask_[word]; }
   CStringList* CurrentArray = nullptr;
 
  private:
@@ -180,6 +185,8 @@ class CDefineTable {
   // Defines per first character: most identifiers start with a character no
   // define starts with, and are turned away without hashing.
   uint16_t starts_[128] = {};
+  uint64_t startMask_[2] = {};
+  void CountStart(const std::string& name, int step);
 };
 
 extern CDefineTable DefineTable;
@@ -198,6 +205,8 @@ class CMacroTable {
   // 0 not a macro, 1 a macro whose arguments were wrong, 2 expanded.
   int Expand(const char* name, char* cursor);
   void Reset();
+  // False when no macro's name starts with c.
+  bool MayStart(char c) const { return flags_[static_cast<unsigned char>(c) & 127]; }
 
  private:
   static constexpr int kBuckets = 256;
