@@ -51,6 +51,11 @@ size_t SavedExtent(const char* buffer) {
   return extent < static_cast<size_t>(kSubstBufferSize) ? extent : kSubstBufferSize;
 }
 
+// The word ParseDirective read and did not take, and where it ended: the
+// instruction field reads the same word next.
+char* UnusedWord = nullptr;
+char* UnusedWordEnd = nullptr;
+
 // The .N repetitions; kept out of ParseDirective, whose frame every block
 // directive nests in.
 [[gnu::noinline]] void RepeatStatement(uint32_t count) {
@@ -157,9 +162,13 @@ bool ParseMacroOrStructure() {
 }
 
 void ParseInstruction() {
+  UnusedWord = nullptr;
   if (ParseDirective(false)) return;
   InstructionStart = ParsePointer;
-  if (char* word = ScanInstruction(ParsePointer)) {
+  char* word = UnusedWord;
+  if (word) ParsePointer = UnusedWordEnd;
+  else word = ScanInstruction(ParsePointer);
+  if (word) {
     if (MnemonicTable.FindAndCall(word, false)) return;
     ReportError("Unrecognized instruction", InstructionStart, LEVEL_PASS3);
     *ParsePointer = 0;
@@ -181,6 +190,8 @@ bool ParseDirective(bool lineStart) {
 
   // A `.N` or `.(expression)` prefix repeats the rest of the statement.
   if (word[0] != '.' || !(IsDigit(word[1]) || *ParsePointer == '(')) {
+    UnusedWord = word;
+    UnusedWordEnd = ParsePointer;
     ParsePointer = saved;
     return false;
   }
