@@ -5,8 +5,10 @@
 // statement. Scanners advance it on success and leave it on failure.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // Character classes, one table look-up each.
@@ -38,6 +40,41 @@ inline bool IsLetter(char c) { return CharClass(c) & CHAR_LETTER; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsAlnum(char c) { return CharClass(c) & (CHAR_LETTER | CHAR_DIGIT); }
 inline bool IsLabelChar(char c) { return CharClass(c) & CHAR_NAME; }
+
+// ---- Blocks ----------------------------------------------------------------------
+// Finding the first byte of interest in a text sixteen bytes at a step, where
+// the text's buffer has room for the read: the reader, substitution and
+// blank skipping pass over long runs of bytes that need no decision.
+constexpr int kScanBlock = 16;
+
+#if defined(__GNUC__)
+#define BRIMVEX_BYTE_BLOCKS 1
+
+// Sixteen bytes; comparisons give 0xFF in each byte where they hold, 0 elsewhere.
+typedef unsigned char CScanBlock __attribute__((vector_size(kScanBlock)));
+
+inline CScanBlock LoadScanBlock(const char* p) {
+  CScanBlock block;
+  std::memcpy(&block, p, sizeof(block));
+  return block;
+}
+
+inline void StoreScanBlock(char* p, CScanBlock block) { std::memcpy(p, &block, sizeof(block)); }
+
+// The position of the first marked byte, or kScanBlock when none is.
+inline int FirstMarked(CScanBlock marks) {
+  uint64_t half[2];
+  std::memcpy(half, &marks, sizeof(half));
+  for (int i = 0; i < 2; ++i) {
+    if (!half[i]) continue;
+    const int bits = std::endian::native == std::endian::little ? std::countr_zero(half[i])
+                                                                 : std::countl_zero(half[i]);
+    return 8 * i + bits / 8;
+  }
+  return kScanBlock;
+}
+
+#endif
 
 // ---- Scanning --------------------------------------------------------------------
 void SkipSpace(char*& p);

@@ -8,7 +8,6 @@
 #include "directives/directives.h"
 #include "driver/driver.h"
 #include "driver/platform.h"
-#include "source/blocks.h"
 #include "expr/expr.h"
 #include "output/output.h"
 #include "source/source.h"
@@ -68,7 +67,7 @@ std::unique_ptr<char[]> ReadBuffers[kMaxIncludeDepth + 1];
 
 char* ReadBufferFor(int depth) {
   std::unique_ptr<char[]>& buffer = ReadBuffers[depth];
-  if (!buffer) buffer.reset(new char[kReadChunk + 1 + kBlockSize]());
+  if (!buffer) buffer.reset(new char[kReadChunk + 1 + kScanBlock]());
   return buffer.get();
 }
 
@@ -184,14 +183,14 @@ uint8_t PlainBit() {
 const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 #ifdef BRIMVEX_BYTE_BLOCKS
   if (bit == PLAIN_LABEL) return p;
-  for (;; p += kBlockSize) {
-    const CByteBlock x = LoadBlock(p);
-    CByteBlock stop = x < 0x20;
+  for (;; p += kScanBlock) {
+    const CScanBlock x = LoadScanBlock(p);
+    CScanBlock stop = x < 0x20;
     if (bit == PLAIN_CODE) stop |= (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
     else if (bit == PLAIN_SINGLE) stop |= x == '\'';
     else if (bit == PLAIN_DOUBLE) stop |= x == '"';
     const int first = FirstMarked(stop);
-    if (first < kBlockSize) return p + first;
+    if (first < kScanBlock) return p + first;
   }
 #else
   (void)bit;
@@ -218,8 +217,8 @@ void CopyPlainRun() {
   // Whole blocks, where the statement has room for the last one: the bytes
   // copied after the run lie after the statement's end or are overwritten.
   // The read buffer's look-ahead covers the reads.
-  if (Length + count + kBlockSize <= sizeof(LineBuffer)) {
-    for (size_t i = 0; i < count; i += kBlockSize) StoreBlock(out + i, LoadBlock(start + i));
+  if (Length + count + kScanBlock <= sizeof(LineBuffer)) {
+    for (size_t i = 0; i < count; i += kScanBlock) StoreScanBlock(out + i, LoadScanBlock(start + i));
   } else
 #endif
   {

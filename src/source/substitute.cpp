@@ -8,7 +8,6 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "source/blocks.h"
 #include "expr/expr.h"
 #include "source/source.h"
 #include "tables/tables.h"
@@ -103,9 +102,9 @@ const QuickStarts& CurrentQuickStarts() {
   return Quick;
 }
 
-// The end of the buffer holding text, which the block scan may read up to;
-// text itself when it lies in none of the statement buffers.
-const char* ReadLimit(const char* text) {
+// The end of the statement buffer holding text, up to which the block scan
+// may read ahead of the text's end; text itself when it lies in none of them.
+const char* StatementBufferEnd(const char* text) {
   const auto at = reinterpret_cast<uintptr_t>(text);
   for (const char* buffer : {static_cast<const char*>(LineBuffer), static_cast<const char*>(SubstBuffer1),
                              static_cast<const char*>(SubstBuffer2)}) {
@@ -128,14 +127,14 @@ char* SkipQuiet(char* p, const char* limit) {
   if (quick.Count < 0) return p;
   constexpr bool little = std::endian::native == std::endian::little;
   uint64_t carry = 0;  // the last byte of the block before: 0xFF after a letter or '_'
-  for (; p + kBlockSize <= limit; p += kBlockSize) {
-    const CByteBlock x = LoadBlock(p);
-    CByteBlock marks[2];
+  for (; p + kScanBlock <= limit; p += kScanBlock) {
+    const CScanBlock x = LoadScanBlock(p);
+    CScanBlock marks[2];
     marks[0] = (x == 0) | (x == '/') | (x == ';') | (x == '\'') | (x == '"');
-    CByteBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
+    CScanBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
     for (int i = 1; i < quick.Count; ++i) starts |= x == static_cast<unsigned char>(quick.Chars[i]);
     marks[1] = starts;
-    const CByteBlock letters = (static_cast<CByteBlock>((x | 0x20) - 'a') < 26) | (x == '_');
+    const CScanBlock letters = (static_cast<CScanBlock>((x | 0x20) - 'a') < 26) | (x == '_');
     uint64_t special[2], start[2], letter[2];
     std::memcpy(special, &marks[0], sizeof(special));
     std::memcpy(start, &marks[1], sizeof(start));
@@ -151,10 +150,10 @@ char* SkipQuiet(char* p, const char* limit) {
       stop[0] = special[0] | start[0];
       stop[1] = special[1] | start[1];
     }
-    CByteBlock stops;
+    CScanBlock stops;
     std::memcpy(&stops, stop, sizeof(stops));
     const int first = FirstMarked(stops);
-    if (first < kBlockSize) return p + first;
+    if (first < kScanBlock) return p + first;
   }
 #else
   (void)limit;
@@ -241,7 +240,7 @@ char* Scan(char* text, const ScanKind& kind) {
   // p is copied in one piece when something else has to be written, or at
   // the end.
   char* pending = p;
-  const char* const limit = ReadLimit(text);
+  const char* const limit = StatementBufferEnd(text);
 
   while (*p) {
     if (CommentDepth || CommentDelta) {

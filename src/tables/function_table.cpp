@@ -1,7 +1,5 @@
 // Name-to-handler tables: each word is found as registered (lower case) or
 // in all upper case, never in mixed case.
-#include <cstring>
-
 #include "driver/driver.h"
 #include "tables/tables.h"
 
@@ -29,6 +27,13 @@ uint32_t Hash(const char* name, size_t& length) {
   return h * 0x9E3779B1u;
 }
 
+// Names are a few characters long: compared in place, without a call.
+bool SameText(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 static_assert(CFunctionTable::kSlots == 1 << 12, "slots take the hash's top 12 bits");
 unsigned Slot(uint32_t hash) { return hash >> 20; }
 
@@ -41,7 +46,7 @@ int CFunctionTable::Find(const char* name) const {
   unsigned slot = first;
   while (slots_[slot]) {
     const Entry& entry = entries_[slots_[slot]];
-    if (entry.Hash == hash && entry.Name.size() == length && std::memcmp(entry.Name.data(), name, length) == 0)
+    if (entry.Hash == hash && entry.Name.size() == length && SameText(entry.Name.data(), name, length))
       return slots_[slot];
     slot = (slot + 1) & (kSlots - 1);
     if (slot == first) break;
