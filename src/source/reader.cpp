@@ -199,15 +199,25 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 }
 
 // Copies the run of plain bytes at the read position into the statement.
-// Stops at the first byte that needs a decision, or at the buffer's end.
+// Stops at the first byte that needs a decision, or at the buffer's end. A
+// blank that ends the label field (the indentation of most lines) is taken
+// on the way: it only sets PastLabelField.
 void CopyPlainRun() {
-  const uint8_t bit = PlainBit();
+  uint8_t bit = PlainBit();
   const char* const start = Reader.Buffer + Reader.Position;
   const char* end = start;
   for (;;) {
     end = SkipQuietBlocks(end, bit);
-    if (!(kPlainTable.Bits[static_cast<unsigned char>(*end)] & bit)) break;
-    ++end;
+    const unsigned char c = static_cast<unsigned char>(*end);
+    if (kPlainTable.Bits[c] & bit) {
+      ++end;
+    } else if (bit == PLAIN_LABEL && IsBlank(static_cast<char>(c)) && c != '\n' && c != '\r' && c != 0x1A) {
+      Reader.PastLabelField = true;
+      bit = PLAIN_CODE;
+      ++end;
+    } else {
+      break;
+    }
   }
   const size_t count = static_cast<size_t>(end - start);
   if (count == 0) return;

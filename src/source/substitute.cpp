@@ -120,7 +120,7 @@ const char* StatementBufferEnd(const char* text) {
 // quote, or a character some define's name starts with that does not follow
 // a letter or '_' (after one it continues an identifier). p itself when the
 // block scan does not apply.
-char* SkipQuiet(char* p, const char* limit) {
+[[gnu::always_inline]] inline char* SkipQuiet(char* p, const char* limit) {
 #ifdef BRIMVEX_BYTE_BLOCKS
   if (InMacroExpansion) return p;
   const QuickStarts& quick = CurrentQuickStarts();
@@ -129,26 +129,22 @@ char* SkipQuiet(char* p, const char* limit) {
   uint64_t carry = 0;  // the last byte of the block before: 0xFF after a letter or '_'
   for (; p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
-    CScanBlock marks[2];
-    marks[0] = (x == 0) | (x == '/') | (x == ';') | (x == '\'') | (x == '"');
+    const CScanBlock special = (x == 0) | (x == '/') | (x == ';') | (x == '\'') | (x == '"');
     CScanBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
     for (int i = 1; i < quick.Count; ++i) starts |= x == static_cast<unsigned char>(quick.Chars[i]);
-    marks[1] = starts;
     const CScanBlock letters = (static_cast<CScanBlock>((x | 0x20) - 'a') < 26) | (x == '_');
-    uint64_t special[2], start[2], letter[2];
-    std::memcpy(special, &marks[0], sizeof(special));
-    std::memcpy(start, &marks[1], sizeof(start));
+    uint64_t stop[2], start[2], letter[2];
+    std::memcpy(stop, &special, sizeof(stop));
+    std::memcpy(start, &starts, sizeof(start));
     std::memcpy(letter, &letters, sizeof(letter));
-    uint64_t stop[2];
     if (little) {
-      // Each byte's predecessor: the block shifted by one byte.
-      const uint64_t before[2] = {(letter[0] << 8) | carry, (letter[1] << 8) | (letter[0] >> 56)};
+      // Each byte's predecessor: the letters shifted on by one byte.
+      stop[0] |= start[0] & ~((letter[0] << 8) | carry);
+      stop[1] |= start[1] & ~((letter[1] << 8) | (letter[0] >> 56));
       carry = letter[1] >> 56;
-      stop[0] = special[0] | (start[0] & ~before[0]);
-      stop[1] = special[1] | (start[1] & ~before[1]);
     } else {
-      stop[0] = special[0] | start[0];
-      stop[1] = special[1] | start[1];
+      stop[0] |= start[0];
+      stop[1] |= start[1];
     }
     CScanBlock stops;
     std::memcpy(&stops, stop, sizeof(stops));
@@ -234,13 +230,25 @@ char* Scan(char* text, const ScanKind& kind) {
   if (++SubstitutionLevel > kMaxSubstitutions)
     ReportError("Over 20 defines nested", nullptr, LEVEL_FATAL);
   Writer out{kind.Buffer};
+  const char* const limit = StatementBufferEnd(text);
+  // Where the first block scan stopped.
+  char* known = nullptr;
+  if (!CommentDepth && !CommentDelta) {
+    // Most statements hold nothing to replace or cut out: copied whole.
+    char* const end = known = SkipQuiet(text, limit);
+    if (!*end) {
+      out.Put(text, static_cast<size_t>(end - text));
+      out.Finish();
+      if (out.Used > kMaxRewritten) ReportError("line too long after macro expansion", nullptr, LEVEL_FATAL);
+      return kind.Buffer;
+    }
+  }
   bool replaced = false;
   char* p = text;
   // Most of a statement reaches the output unchanged: the text from here to
   // p is copied in one piece when something else has to be written, or at
   // the end.
   char* pending = p;
-  const char* const limit = StatementBufferEnd(text);
 
   while (*p) {
     if (CommentDepth || CommentDelta) {
@@ -263,7 +271,8 @@ char* Scan(char* text, const ScanKind& kind) {
       continue;
     }
     char* const resume = p;
-    p = SkipQuiet(p, limit);
+    p = known ? known : SkipQuiet(p, limit);
+    known = nullptr;
     if (p != resume && StartsName(*p) && InsideIdentifier(resume, p)) {
       while (IsLabelChar(*p)) ++p;
       continue;
