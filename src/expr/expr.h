@@ -77,8 +77,16 @@ inline int FirstMarked(CScanBlock marks) {
 #endif
 
 // ---- Scanning --------------------------------------------------------------------
-void SkipSpace(char*& p);
-bool SkipLineSpace();            // on ParsePointer; true at the end of the line
+// Every parser skips blanks before nearly everything it reads: these are inline.
+inline void SkipSpace(char*& p) {
+  while (IsBlank(*p)) ++p;
+}
+extern char* ParsePointer;       // the parse position (source/source.h)
+// On ParsePointer; true at the end of the line.
+inline bool SkipLineSpace() {
+  SkipSpace(ParsePointer);
+  return *ParsePointer == 0;
+}
 bool AtSpace();                  // ParsePointer stands on a blank
 void SkipToComma(char*& p);
 bool TakeComma(char*& p);

@@ -32,15 +32,6 @@ bool MatchLabelKeyword(char shorthand, const char* keyword) {
 
 }  // namespace
 
-void SkipSpace(char*& p) {
-  while (IsBlank(*p)) ++p;
-}
-
-bool SkipLineSpace() {
-  SkipSpace(ParsePointer);
-  return *ParsePointer == 0;
-}
-
 bool AtSpace() { return IsBlank(*ParsePointer); }
 
 void SkipToComma(char*& p) {
