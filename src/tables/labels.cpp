@@ -90,25 +90,35 @@ void ReadReferenceName(char*& p, std::string& name) {
 // ---- CLabelTable --------------------------------------------------------------------------
 
 CLabelTable::CLabelTable()
-    : slots_(new uint16_t[kSlots]()),
-      entries_(new CLabelEntry[kMaxEntries + 1]),
-      hashes_(new uint32_t[kMaxEntries + 1]()) {}
+    : slots_(new uint32_t[kSlots]()), entries_(new CLabelEntry[kMaxEntries + 1]) {}
 
 CLabelTable::~CLabelTable() {
   delete[] slots_;
   delete[] entries_;
-  delete[] hashes_;
 }
 
-int CLabelTable::Find(std::string_view name, uint32_t hash) const {
+namespace {
+
+uint32_t Tag(uint32_t hash) { return hash << CLabelTable::kNumberBits; }
+constexpr uint32_t kNumberMask = (1u << CLabelTable::kNumberBits) - 1;
+
+}  // namespace
+
+int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
+  const uint32_t tag = Tag(hash);
   const unsigned first = Slot(hash);
   unsigned slot = first;
-  while (const int number = slots_[slot]) {
-    if (hashes_[number] == hash && entries_[number].Name == name) return number;
+  while (const uint32_t held = slots_[slot]) {
+    if ((held & ~kNumberMask) == tag && entries_[held & kNumberMask].Name == name) return static_cast<int>(slot);
     slot = (slot + 1) & (kSlots - 1);
     if (slot == first) break;
   }
-  return 0;
+  return -1;
+}
+
+int CLabelTable::Find(std::string_view name, uint32_t hash) const {
+  const int slot = FindSlot(name, hash);
+  return slot < 0 ? 0 : static_cast<int>(slots_[slot] & kNumberMask);
 }
 
 int CLabelTable::Find(std::string_view name) const { return Find(name, Hash(name)); }
@@ -128,14 +138,13 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
   if (count_ > kMaxEntries) ReportError("Label table full", nullptr, LEVEL_FATAL);
   unsigned slot = Slot(hash);
   while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
-  hashes_[count_] = hash;
   CLabelEntry& entry = entries_[count_];
   entry.Name = name;
   entry.Value = value;
   entry.Redefinable = redefinable;
   entry.Used = undefined ? 1 : -1;
   entry.Placeholder = undefined ? 0xFF : 0;
-  slots_[slot] = static_cast<uint16_t>(count_++);
+  slots_[slot] = Tag(hash) | static_cast<uint32_t>(count_++);
   return true;
 }
 
@@ -171,11 +180,12 @@ bool CLabelTable::IsUsed(std::string_view name) const {
 }
 
 bool CLabelTable::Remove(std::string_view name) {
-  const int number = Find(name);
-  if (!number) return false;
+  const int slot = FindSlot(name, Hash(name));
+  if (slot < 0) return false;
+  const uint32_t number = slots_[slot] & kNumberMask;
   CLabelEntry& entry = entries_[number];
   entry.Name.clear();
-  hashes_[number] = Hash("");  // the emptied entry still answers to ""
+  slots_[slot] = Tag(Hash("")) | number;  // the emptied entry still answers to ""
   entry.Value = 0;
   entry.Placeholder = 0;
   entry.Used = 0;
@@ -184,7 +194,7 @@ bool CLabelTable::Remove(std::string_view name) {
 
 void CLabelTable::RemoveAll() {
   for (int i = 1; i < count_; ++i) entries_[i] = CLabelEntry();
-  std::memset(slots_, 0, sizeof(uint16_t) * kSlots);
+  std::memset(slots_, 0, sizeof(uint32_t) * kSlots);
   count_ = 1;
 }
 

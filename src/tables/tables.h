@@ -69,6 +69,10 @@ class CLabelTable {
  public:
   static constexpr int kSlots = 32768;
   static constexpr int kMaxEntries = 21844;
+  // A slot holds an entry number (15 bits) and, above it, the low 17 bits
+  // of the name's hash, compared before the entry is touched; 0 is empty.
+  static constexpr int kNumberBits = 15;
+  static_assert(kMaxEntries < 1 << kNumberBits, "entry numbers fit below the tag");
 
   CLabelTable();
   ~CLabelTable();
@@ -84,11 +88,11 @@ class CLabelTable {
   const CLabelEntry& Entry(int number) const { return entries_[number]; }
 
  private:
+  int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent
   int Find(std::string_view name, uint32_t hash) const;
   int Find(std::string_view name) const;
-  uint16_t* slots_;
+  uint32_t* slots_;
   CLabelEntry* entries_;
-  uint32_t* hashes_;  // per entry: the hash of its name, compared before the name
   int count_ = 1;
 };
 
