@@ -26,17 +26,27 @@ namespace {
 // observable (every list walks the entries in their order), so any hash that
 // spreads the names serves.
 uint32_t Hash(std::string_view name) {
-  uint64_t h = name.size();
-  size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, name.data() + i, sizeof(word));
+  const char* const data = name.data();
+  const size_t size = name.size();
+  uint64_t h = size * 0x9E3779B97F4A7C15u;
+  auto mix = [&h](uint64_t word) {
     h = (h ^ word) * 0x9E3779B97F4A7C15u;
     h ^= h >> 29;
+  };
+  auto read = [data](size_t at, size_t bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + at, bytes);
+    return word;
+  };
+  if (size >= 8) {
+    size_t i = 0;
+    for (; i + 8 < size; i += 8) mix(read(i, 8));
+    mix(read(size - 8, 8));  // the last eight, overlapping the word before
+  } else if (size >= 4) {
+    mix(read(0, 4) | read(size - 4, 4) << 32);
+  } else {
+    for (size_t i = 0; i < size; ++i) mix(static_cast<unsigned char>(data[i]));
   }
-  uint64_t tail = 0;
-  for (size_t k = 0; i + k < name.size(); ++k) tail |= uint64_t{static_cast<unsigned char>(name[i + k])} << (8 * k);
-  h = (h ^ tail) * 0x9E3779B97F4A7C15u;
   return static_cast<uint32_t>(h >> 32);
 }
 
@@ -69,9 +79,9 @@ void BuildPrefix(bool local, bool global) {
   }
 }
 
-// Appends the name characters of a reference to name (cut to the label
-// length); reports an over-long name.
-void ReadReferenceName(char*& p, std::string& name) {
+// The name characters of a reference at p, cut to the label length; p moves
+// past all of them. Reports an over-long name.
+std::string_view ScanReferenceName(char*& p) {
   const char* start = p;
   while (IsLabelChar(*p)) ++p;
   size_t length = static_cast<size_t>(p - start);
@@ -82,7 +92,7 @@ void ReadReferenceName(char*& p, std::string& name) {
     }
     length = kMaxLabelLength;
   }
-  name.append(start, length);
+  return {start, length};
 }
 
 }  // namespace
@@ -258,8 +268,7 @@ bool ResolveLabel(char*& p, uint32_t& value) {
       ReportError("Invalid labelname", q, LEVEL_PASS2);
       return false;
     }
-    name.clear();
-    ReadReferenceName(q, name);
+    name.assign(ScanReferenceName(q));
     // Innermost scope first, then each enclosing one.
     size_t scopeStart = 0;
     bool firstTry = true;
@@ -295,12 +304,19 @@ bool ResolveLabel(char*& p, uint32_t& value) {
     ReportError("Invalid labelname", FullName.c_str(), LEVEL_PASS2);
     return false;
   }
-  const size_t prefix = FullName.size();
-  ReadReferenceName(p, FullName);
-  if (LabelTable.GetValue(FullName, value)) return true;
-
-  UnresolvedLabel = savedUnresolved;
-  if (!local && !global && LabelTable.GetValue(std::string_view(FullName).substr(prefix), value)) return true;
+  const std::string_view written = ScanReferenceName(p);
+  if (FullName.empty()) {
+    // No prefix: the name is looked up where it stands.
+    if (LabelTable.GetValue(written, value)) return true;
+    UnresolvedLabel = savedUnresolved;
+    if (!local && !global && LabelTable.GetValue(written, value)) return true;
+    FullName.assign(written);
+  } else {
+    FullName += written;
+    if (LabelTable.GetValue(FullName, value)) return true;
+    UnresolvedLabel = savedUnresolved;
+    if (!local && !global && LabelTable.GetValue(written, value)) return true;
+  }
 
   if (PassNumber == 3) ReportError("Label not found", FullName.c_str(), LEVEL_PASS2);
   value = 0;
