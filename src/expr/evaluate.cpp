@@ -100,8 +100,23 @@ uint8_t KeywordOperator(char*& p, const char* keyword, uint8_t op) {
 // follows (the blanks stay skipped). Where operators share a first character
 // the longer ones are tried first, in the order of the levels from the
 // tightest to the loosest: "<<" before "<?", "<=" and "<".
+// The characters an operator can start with: most operands are followed by
+// none, and are turned away before the switch.
+struct OperatorStarts {
+  bool Binary[256];
+  bool Opening[256];
+  constexpr OperatorStarts() : Binary(), Opening() {
+    for (unsigned char c : {'*', '/', '%', '+', '-', '^', '<', '>', '=', '!', '&', '|', 'm', 'M', 's', 'S', 'a', 'A',
+                            'x', 'X', 'o', 'O'})
+      Binary[c] = true;
+    for (unsigned char c : {'!', '~', '+', '-', '(', '{', 'n', 'N', 'l', 'L', 'h', 'H'}) Opening[c] = true;
+  }
+};
+constexpr OperatorStarts kOperatorStarts;
+
 uint8_t MatchBinary(char*& p) {
   SkipSpace(p);
+  if (!kOperatorStarts.Binary[static_cast<unsigned char>(*p)]) return OP_NONE;
   switch (*p) {
     case '*': ++p; return OP_MULTIPLY;
     case '/': ++p; return OP_DIVIDE;
@@ -165,6 +180,7 @@ uint8_t MatchBinary(char*& p) {
 // OP_NONE otherwise.
 uint8_t MatchOpening(char*& p) {
   SkipSpace(p);
+  if (!kOperatorStarts.Opening[static_cast<unsigned char>(*p)]) return OP_NONE;
   switch (*p) {
     case '!': ++p; return OP_LOGICAL_NOT;
     case '~': ++p; return OP_COMPLEMENT;

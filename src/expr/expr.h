@@ -99,7 +99,8 @@ int MatchKeywords(char*& p, const char* keyword1, int code1, const char* keyword
 int MatchOperator(char*& p, const char* table);
 // Results live in static buffers, overwritten by the next call of the same routine.
 char* ScanIdentifier(char*& p);
-char* ScanInstruction(char*& p);
+// length (when given) receives the length of the word returned.
+char* ScanInstruction(char*& p, size_t* length = nullptr);
 bool IsEquKeyword();
 bool IsDeflKeyword();
 bool IsFieldKeyword();

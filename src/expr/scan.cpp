@@ -117,7 +117,7 @@ char* ScanIdentifier(char*& p) {
   return IdentifierBuffer;
 }
 
-char* ScanInstruction(char*& p) {
+char* ScanInstruction(char*& p, size_t* length) {
   SkipSpace(p);
   if (!IsLetter(*p) && *p != '.') return nullptr;
   const char* const start = p++;
@@ -126,6 +126,7 @@ char* ScanInstruction(char*& p) {
   if (used > sizeof(InstructionBuffer) - 1) used = sizeof(InstructionBuffer) - 1;
   std::memcpy(InstructionBuffer, start, used);
   InstructionBuffer[used] = 0;
+  if (length) *length = used;
   return InstructionBuffer;
 }
 

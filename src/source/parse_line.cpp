@@ -54,6 +54,7 @@ size_t SavedExtent(const char* buffer) {
 // The word ParseDirective read and did not take, and where it ended: the
 // instruction field reads the same word next.
 char* UnusedWord = nullptr;
+size_t UnusedWordLength = 0;
 char* UnusedWordEnd = nullptr;
 
 // The .N repetitions; kept out of ParseDirective, whose frame every block
@@ -166,10 +167,11 @@ void ParseInstruction() {
   if (ParseDirective(false)) return;
   InstructionStart = ParsePointer;
   char* word = UnusedWord;
+  size_t length = UnusedWordLength;
   if (word) ParsePointer = UnusedWordEnd;
-  else word = ScanInstruction(ParsePointer);
+  else word = ScanInstruction(ParsePointer, &length);
   if (word) {
-    if (MnemonicTable.FindAndCall(word, false)) return;
+    if (MnemonicTable.FindAndCall({word, length}, false)) return;
     ReportError("Unrecognized instruction", InstructionStart, LEVEL_PASS3);
     *ParsePointer = 0;
     return;
@@ -180,17 +182,19 @@ void ParseInstruction() {
 bool ParseDirective(bool lineStart) {
   char* const saved = ParsePointer;
   InstructionStart = ParsePointer;
-  char* word = ScanInstruction(ParsePointer);
+  size_t length = 0;
+  char* word = ScanInstruction(ParsePointer, &length);
   if (!word) {
     if (TakeMapAlignment()) return true;
     ParsePointer = saved;
     return false;
   }
-  if (DirectiveTable.FindAndCall(word, lineStart)) return true;
+  if (DirectiveTable.FindAndCall({word, length}, lineStart)) return true;
 
   // A `.N` or `.(expression)` prefix repeats the rest of the statement.
   if (word[0] != '.' || !(IsDigit(word[1]) || *ParsePointer == '(')) {
     UnusedWord = word;
+    UnusedWordLength = length;
     UnusedWordEnd = ParsePointer;
     ParsePointer = saved;
     return false;
@@ -221,8 +225,9 @@ bool ParseDirective(bool lineStart) {
 bool ParseRepeatKeyword() {
   char* const saved = ParsePointer;
   InstructionStart = ParsePointer;
-  char* word = ScanInstruction(ParsePointer);
-  if (word && RepeatKeywordTable.FindAndCall(word, false)) return true;
+  size_t length = 0;
+  char* word = ScanInstruction(ParsePointer, &length);
+  if (word && RepeatKeywordTable.FindAndCall({word, length}, false)) return true;
   if (!word && TakeMapAlignment()) return true;
   ParsePointer = saved;
   return false;

@@ -32,18 +32,18 @@ class CFunctionTable {
 
   bool Insert(const char* name, Handler handler);
   bool InsertWithDot(const char* name, Handler handler);
-  bool FindAndCall(const char* name, bool refuseEnd);
-  bool Contains(const char* name) const;
+  bool FindAndCall(std::string_view name, bool refuseEnd);
+  bool Contains(std::string_view name) const;
   int Count() const { return count_; }
 
  private:
-  int Find(const char* name) const;  // entry number or 0
+  int Find(std::string_view name) const;  // entry number or 0
   bool InsertOne(const char* name, Handler handler);
 
   struct Entry {
     std::string Name;
     Handler Function = nullptr;
-    uint32_t Hash = 0;  // of Name, compared before the name itself
+    uint64_t Head = 0;  // Name read as one number (see function_table.cpp), compared first
   };
   uint16_t slots_[kSlots] = {};
   Entry entries_[kMaxEntries + 1];
