@@ -127,6 +127,25 @@ extern int UnresolvedLabel;
 extern bool ReportSyntaxErrors;
 bool EvaluateExpression(char*& p, uint32_t& value);
 
+// Whether two texts of length n are the same; compared a word at a step (names
+// are short, and a call of the library's compare costs more than they do).
+inline bool SameCharacters(const char* a, const char* b, size_t n) {
+  auto word = [](const char* p, size_t at, size_t bytes) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + at, bytes);
+    return w;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (word(a, i, 8) != word(b, i, 8)) return false;
+    return word(a, n - 8, 8) == word(b, n - 8, 8);  // the last eight, overlapping
+  }
+  if (n >= 4) return word(a, 0, 4) == word(b, 0, 4) && word(a, n - 4, 4) == word(b, n - 4, 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Copies at most size - 1 characters and always terminates the copy.
 inline void CopyText(char* destination, size_t size, const char* source) {
   size_t i = 0;

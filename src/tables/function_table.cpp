@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/driver.h"
+#include "expr/expr.h"
 #include "tables/tables.h"
 
 CFunctionTable DirectiveTable;
@@ -23,19 +24,13 @@ namespace {
 // their length: the first and last four characters (overlapping when fewer
 // than eight), or the first, middle and last for one to three. Two names of
 // the same length up to eight are the same exactly when their numbers are;
-// longer names are read as their first eight characters, and compared in
-// full. The slot hash mixes in the words after the first eight.
+// longer names are read as their first eight characters, and the rest is
+// compared as it stands. The slot hash mixes in the words after the first eight.
 struct CNameWords {
   uint64_t Head = 0;
   uint64_t Rest = 0;
 };
 
-// Compared in place, without a call.
-bool SameText(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
 
 uint64_t Read(const char* p, size_t bytes) {
   uint64_t word = 0;
@@ -76,7 +71,7 @@ int CFunctionTable::Find(std::string_view name) const {
   while (const int number = slots_[slot]) {
     const Entry& entry = entries_[number];
     if (entry.Head == words.Head && entry.Name.size() == name.size() &&
-        (name.size() <= 8 || SameText(entry.Name.data() + 8, name.data() + 8, name.size() - 8)))
+        (name.size() <= 8 || SameCharacters(entry.Name.data() + 8, name.data() + 8, name.size() - 8)))
       return number;
     slot = (slot + 1) & (kSlots - 1);
     if (slot == first) break;

@@ -119,7 +119,11 @@ int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
   const unsigned first = Slot(hash);
   unsigned slot = first;
   while (const uint32_t held = slots_[slot]) {
-    if ((held & ~kNumberMask) == tag && entries_[held & kNumberMask].Name == name) return static_cast<int>(slot);
+    if ((held & ~kNumberMask) == tag) {
+      const std::string& entryName = entries_[held & kNumberMask].Name;
+      if (entryName.size() == name.size() && SameCharacters(entryName.data(), name.data(), name.size()))
+        return static_cast<int>(slot);
+    }
     slot = (slot + 1) & (kSlots - 1);
     if (slot == first) break;
   }
