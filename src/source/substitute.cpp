@@ -226,23 +226,41 @@ char* ScanAgain(char* text, const ScanKind& kind) {
   return result;
 }
 
+// The scan of a statement that has something to replace or cut out, from
+// known, the first character that needs a decision (null: not looked for).
+[[gnu::noinline]] char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known);
+
 char* Scan(char* text, const ScanKind& kind) {
   if (++SubstitutionLevel > kMaxSubstitutions)
     ReportError("Over 20 defines nested", nullptr, LEVEL_FATAL);
-  Writer out{kind.Buffer};
   const char* const limit = StatementBufferEnd(text);
-  // Where the first block scan stopped.
   char* known = nullptr;
   if (!CommentDepth && !CommentDelta) {
     // Most statements hold nothing to replace or cut out: copied whole.
-    char* const end = known = SkipQuiet(text, limit);
-    if (!*end) {
-      out.Put(text, static_cast<size_t>(end - text));
+    known = SkipQuiet(text, limit);
+    if (!*known) {
+      const size_t length = static_cast<size_t>(known - text);
+#ifdef BRIMVEX_BYTE_BLOCKS
+      // In blocks: the scan has read them all within the buffer already.
+      if (length + kScanBlock <= static_cast<size_t>(kSubstBufferSize)) {
+        for (size_t i = 0; i < length; i += kScanBlock) StoreScanBlock(kind.Buffer + i, LoadScanBlock(text + i));
+        kind.Buffer[length] = 0;
+        if (length > kMaxRewritten) ReportError("line too long after macro expansion", nullptr, LEVEL_FATAL);
+        return kind.Buffer;
+      }
+#endif
+      Writer out{kind.Buffer};
+      out.Put(text, length);
       out.Finish();
       if (out.Used > kMaxRewritten) ReportError("line too long after macro expansion", nullptr, LEVEL_FATAL);
       return kind.Buffer;
     }
   }
+  return ScanFrom(text, kind, limit, known);
+}
+
+char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known) {
+  Writer out{kind.Buffer};
   bool replaced = false;
   char* p = text;
   // Most of a statement reaches the output unchanged: the text from here to
