@@ -43,6 +43,18 @@ const unsigned char kCp866[128] = {
     0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF,
 };
 
+// Bytes that change no scanner state, one bit per state of the scanner:
+// before the label field has ended, after it, inside a '...' string, inside
+// a "..." string, inside a comment. Line ends and the end mark count
+// everywhere; colons, quotes, comment starts and (before the label field has
+// ended) blanks outside strings and comments; a string's own closing quote.
+enum : uint8_t {
+  PLAIN_LABEL = 1,
+  PLAIN_CODE = 2,
+  PLAIN_SINGLE = 4,
+  PLAIN_DOUBLE = 8,
+  PLAIN_COMMENT = 16,
+};
 // The reader state of the file being read; saved and restored around INCLUDE.
 struct ReaderState {
   CFile* File = nullptr;
@@ -56,6 +68,7 @@ struct ReaderState {
   bool PastLabelField = false;
   bool ContinuedStatement = false;
   bool NewPhysicalLine = true;
+  uint8_t Plain = PLAIN_LABEL;   // the bit of the state the four flags above make
   // The text after the last line end has been delivered as the file's final
   // statement (possibly by a block reader, inside a statement being parsed).
   bool FinalDelivered = false;
@@ -74,6 +87,7 @@ char* ReadBufferFor(int depth) {
 void ClearScannerFlags() {
   Reader.InSingleQuote = Reader.InDoubleQuote = Reader.InComment = false;
   Reader.PastLabelField = Reader.ContinuedStatement = false;
+  Reader.Plain = PLAIN_LABEL;
 }
 
 // Refills the read buffer when it is empty; false when the file has no more.
@@ -140,18 +154,6 @@ void Deliver(bool parse, bool lineEnd) {
   if (parse) ParseLine();
 }
 
-// Bytes that change no scanner state, one bit per state of the scanner:
-// before the label field has ended, after it, inside a '...' string, inside
-// a "..." string, inside a comment. Line ends and the end mark count
-// everywhere; colons, quotes, comment starts and (before the label field has
-// ended) blanks outside strings and comments; a string's own closing quote.
-enum : uint8_t {
-  PLAIN_LABEL = 1,
-  PLAIN_CODE = 2,
-  PLAIN_SINGLE = 4,
-  PLAIN_DOUBLE = 8,
-  PLAIN_COMMENT = 16,
-};
 struct PlainTable {
   uint8_t Bits[256];
   constexpr PlainTable() : Bits() {
@@ -169,11 +171,12 @@ struct PlainTable {
 };
 constexpr PlainTable kPlainTable;
 
-uint8_t PlainBit() {
-  if (Reader.InComment) return PLAIN_COMMENT;
-  if (Reader.InSingleQuote) return PLAIN_SINGLE;
-  if (Reader.InDoubleQuote) return PLAIN_DOUBLE;
-  return Reader.PastLabelField ? PLAIN_CODE : PLAIN_LABEL;
+// Called after every change of the scanner flags.
+void NoteFlags() {
+  if (Reader.InComment) Reader.Plain = PLAIN_COMMENT;
+  else if (Reader.InSingleQuote) Reader.Plain = PLAIN_SINGLE;
+  else if (Reader.InDoubleQuote) Reader.Plain = PLAIN_DOUBLE;
+  else Reader.Plain = Reader.PastLabelField ? PLAIN_CODE : PLAIN_LABEL;
 }
 
 // Skips whole blocks in which no byte can need a decision in the given
@@ -203,7 +206,7 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 // blank that ends the label field (the indentation of most lines) is taken
 // on the way: it only sets PastLabelField.
 void CopyPlainRun() {
-  uint8_t bit = PlainBit();
+  uint8_t bit = Reader.Plain;
   const char* const start = Reader.Buffer + Reader.Position;
   const char* end = start;
   for (;;) {
@@ -213,7 +216,7 @@ void CopyPlainRun() {
       ++end;
     } else if (bit == PLAIN_LABEL && IsBlank(static_cast<char>(c)) && c != '\n' && c != '\r' && c != 0x1A) {
       Reader.PastLabelField = true;
-      bit = PLAIN_CODE;
+      bit = Reader.Plain = PLAIN_CODE;
       ++end;
     } else {
       break;
@@ -307,6 +310,7 @@ void ReadLines(bool parse) {
           while (TakeNext(':')) {
           }
           Reader.PastLabelField = true;
+          NoteFlags();
           continue;
         }
       }
@@ -315,6 +319,7 @@ void ReadLines(bool parse) {
         }
         Reader.ContinuedStatement = true;
         Reader.PastLabelField = true;
+        NoteFlags();
         Deliver(parse, false);
         if (!parse) return;
         // A block read by the statement may have ended at a line end.
@@ -333,6 +338,7 @@ void ReadLines(bool parse) {
       if (c == ';' || (c == '/' && Length > 0 && LineBuffer[Length - 1] == '/')) Reader.InComment = true;
       else if (IsBlank(c)) Reader.PastLabelField = true;
     }
+    NoteFlags();
     Put(c);
   }
 }
