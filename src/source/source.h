@@ -68,8 +68,11 @@ char* SubstituteAgain(char* text);
 // in it over to the statements after it.
 char* SubstituteRest(char* text);
 // Adds the block comments left open by the statement just substituted to
-// the carried depth.
-void MergeCommentDepth();
+// the carried depth (most statements open none).
+void MergeOpenedComments();
+inline void MergeCommentDepth() {
+  if (CommentDelta != 0) MergeOpenedComments();
+}
 // At the end of a pass: a warning at the line that opened a block comment
 // that is still open.
 void ReportOpenComment();

@@ -378,7 +378,7 @@ uint32_t CommentLine = 0;
 
 }  // namespace
 
-void MergeCommentDepth() {
+void MergeOpenedComments() {
   if (CommentDepth == 0 && CommentDelta > 0) {
     CommentFileName = CurrentFileName;
     CommentLine = CurrentLine;
