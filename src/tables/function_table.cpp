@@ -88,9 +88,10 @@ bool CFunctionTable::InsertOne(const char* name, Handler handler) {
   const CNameWords words = WordsOf(name);
   unsigned slot = Slot(words, std::strlen(name));
   while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
-  entries_[count_].Name = name;
-  entries_[count_].Function = handler;
-  entries_[count_].Head = words.Head;
+  Entry& entry = entries_.emplace_back();
+  entry.Name = name;
+  entry.Function = handler;
+  entry.Head = words.Head;
   slots_[slot] = static_cast<uint16_t>(count_++);
   return true;
 }

@@ -100,12 +100,12 @@ std::string_view ScanReferenceName(char*& p) {
 // ---- CLabelTable --------------------------------------------------------------------------
 
 CLabelTable::CLabelTable()
-    : slots_(new uint32_t[kSlots]()), entries_(new CLabelEntry[kMaxEntries + 1]) {}
-
-CLabelTable::~CLabelTable() {
-  delete[] slots_;
-  delete[] entries_;
+    : slots_(new uint32_t[kSlots]()) {
+  entries_.reserve(kMaxEntries + 1);
+  entries_.emplace_back();
 }
+
+CLabelTable::~CLabelTable() { delete[] slots_; }
 
 namespace {
 
@@ -152,7 +152,7 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
   if (count_ > kMaxEntries) ReportError("Label table full", nullptr, LEVEL_FATAL);
   unsigned slot = Slot(hash);
   while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
-  CLabelEntry& entry = entries_[count_];
+  CLabelEntry& entry = entries_.emplace_back();
   entry.Name = name;
   entry.Value = value;
   entry.Redefinable = redefinable;
@@ -207,7 +207,7 @@ bool CLabelTable::Remove(std::string_view name) {
 }
 
 void CLabelTable::RemoveAll() {
-  for (int i = 1; i < count_; ++i) entries_[i] = CLabelEntry();
+  entries_.resize(1);
   std::memset(slots_, 0, sizeof(uint32_t) * kSlots);
   count_ = 1;
 }

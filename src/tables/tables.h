@@ -46,7 +46,7 @@ class CFunctionTable {
     uint64_t Head = 0;  // Name read as one number (see function_table.cpp), compared first
   };
   uint16_t slots_[kSlots] = {};
-  Entry entries_[kMaxEntries + 1];
+  std::vector<Entry> entries_ = std::vector<Entry>(1);  // entry 0 stands for none
   int count_ = 1;
 };
 
@@ -92,7 +92,9 @@ class CLabelTable {
   int Find(std::string_view name, uint32_t hash) const;
   int Find(std::string_view name) const;
   uint32_t* slots_;
-  CLabelEntry* entries_;
+  // Entries 1 .. count_ - 1 (entry 0 stands for none); room for all is
+  // reserved at once, so an entry never moves.
+  std::vector<CLabelEntry> entries_;
   int count_ = 1;
 };
 
