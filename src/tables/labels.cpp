@@ -50,8 +50,9 @@ uint32_t Hash(std::string_view name) {
   return static_cast<uint32_t>(h >> 32);
 }
 
-static_assert(CLabelTable::kSlots == 1 << 15, "slots take the hash's top 15 bits");
-unsigned Slot(uint32_t hash) { return hash >> 17; }
+constexpr int kFirstSlotBits = 10;
+constexpr int kLastSlotBits = 15;
+static_assert(CLabelTable::kSlots == 1 << kLastSlotBits, "slots take the hash's top bits");
 
 // Full names are built here; reused so that no statement allocates.
 std::string FullName;
@@ -99,13 +100,12 @@ std::string_view ScanReferenceName(char*& p) {
 
 // ---- CLabelTable --------------------------------------------------------------------------
 
-CLabelTable::CLabelTable()
-    : slots_(new uint32_t[kSlots]()) {
+CLabelTable::CLabelTable() : slots_(size_t{1} << kFirstSlotBits), slotBits_(kFirstSlotBits) {
   entries_.reserve(kMaxEntries + 1);
   entries_.emplace_back();
 }
 
-CLabelTable::~CLabelTable() { delete[] slots_; }
+CLabelTable::~CLabelTable() = default;
 
 namespace {
 
@@ -114,9 +114,24 @@ constexpr uint32_t kNumberMask = (1u << CLabelTable::kNumberBits) - 1;
 
 }  // namespace
 
+void CLabelTable::Place(uint32_t hash, uint32_t number) {
+  const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
+  unsigned slot = SlotOf(hash);
+  while (slots_[slot]) slot = (slot + 1) & mask;
+  slots_[slot] = Tag(hash) | number;
+}
+
+void CLabelTable::Grow() {
+  ++slotBits_;
+  slots_.assign(size_t{1} << slotBits_, 0);
+  // An emptied entry is placed by the empty name it now answers to.
+  for (int number = 1; number < count_; ++number) Place(Hash(entries_[number].Name), static_cast<uint32_t>(number));
+}
+
 int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
   const uint32_t tag = Tag(hash);
-  const unsigned first = Slot(hash);
+  const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
+  const unsigned first = SlotOf(hash);
   unsigned slot = first;
   while (const uint32_t held = slots_[slot]) {
     if ((held & ~kNumberMask) == tag) {
@@ -124,7 +139,7 @@ int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
       if (entryName.size() == name.size() && SameCharacters(entryName.data(), name.data(), name.size()))
         return static_cast<int>(slot);
     }
-    slot = (slot + 1) & (kSlots - 1);
+    slot = (slot + 1) & mask;
     if (slot == first) break;
   }
   return -1;
@@ -150,15 +165,16 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
   // Only a new name needs room: a full table must still take the later
   // passes' definitions of the names it holds.
   if (count_ > kMaxEntries) ReportError("Label table full", nullptr, LEVEL_FATAL);
-  unsigned slot = Slot(hash);
-  while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
+  // At most two thirds of the slots are taken (21844 of 32768 when full).
+  if (slotBits_ < kLastSlotBits && 3 * static_cast<size_t>(count_) > 2 * slots_.size()) Grow();
+  Place(hash, static_cast<uint32_t>(count_));
   CLabelEntry& entry = entries_.emplace_back();
   entry.Name = name;
   entry.Value = value;
   entry.Redefinable = redefinable;
   entry.Used = undefined ? 1 : -1;
   entry.Placeholder = undefined ? 0xFF : 0;
-  slots_[slot] = Tag(hash) | static_cast<uint32_t>(count_++);
+  ++count_;
   return true;
 }
 
@@ -208,7 +224,8 @@ bool CLabelTable::Remove(std::string_view name) {
 
 void CLabelTable::RemoveAll() {
   entries_.resize(1);
-  std::memset(slots_, 0, sizeof(uint32_t) * kSlots);
+  slotBits_ = kFirstSlotBits;
+  slots_.assign(size_t{1} << slotBits_, 0);
   count_ = 1;
 }
 

@@ -91,7 +91,13 @@ class CLabelTable {
   int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent
   int Find(std::string_view name, uint32_t hash) const;
   int Find(std::string_view name) const;
-  uint32_t* slots_;
+  unsigned SlotOf(uint32_t hash) const { return hash >> (32 - slotBits_); }
+  void Place(uint32_t hash, uint32_t number);
+  // The slots grow with the names (up to kSlots), so that a small program's
+  // look-ups stay within a small part of memory.
+  void Grow();
+  std::vector<uint32_t> slots_;
+  int slotBits_ = 0;
   // Entries 1 .. count_ - 1 (entry 0 stands for none); room for all is
   // reserved at once, so an entry never moves.
   std::vector<CLabelEntry> entries_;
