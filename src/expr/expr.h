@@ -74,6 +74,19 @@ inline int FirstMarked(CScanBlock marks) {
   return kScanBlock;
 }
 
+// Skips whole blocks of blanks from p while they lie before limit; the
+// caller skips the blanks that are left one at a time.
+inline char* SkipBlankBlocks(char* p, const char* limit) {
+  typedef signed char CSignedBlock __attribute__((vector_size(kScanBlock)));
+  for (; p + kScanBlock <= limit; p += kScanBlock) {
+    CSignedBlock x;
+    std::memcpy(&x, p, sizeof(x));
+    const int first = FirstMarked(reinterpret_cast<CScanBlock>((x > 32) | (x == 0)));
+    if (first < kScanBlock) return p + first;
+  }
+  return p;
+}
+
 #endif
 
 // ---- Scanning --------------------------------------------------------------------

@@ -62,6 +62,10 @@ extern int SubstitutionLevel;
 extern int CommentDepth;
 extern int CommentDelta;
 char* SubstituteLine(char* text);
+// The end of the statement buffer (LineBuffer, SubstBuffer1, SubstBuffer2)
+// that holds text, up to which a block scan may read ahead of the text's
+// end; text itself when it lies in none of them.
+const char* StatementBufferEnd(const char* text);
 char* SubstituteAgain(char* text);
 // Substitutes the rest of a statement that ends a block, after the statement
 // that opened the block has been parsed, and carries a block comment opened

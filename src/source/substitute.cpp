@@ -102,19 +102,6 @@ const QuickStarts& CurrentQuickStarts() {
   return Quick;
 }
 
-// The end of the statement buffer holding text, up to which the block scan
-// may read ahead of the text's end; text itself when it lies in none of them.
-const char* StatementBufferEnd(const char* text) {
-  const auto at = reinterpret_cast<uintptr_t>(text);
-  for (const char* buffer : {static_cast<const char*>(LineBuffer), static_cast<const char*>(SubstBuffer1),
-                             static_cast<const char*>(SubstBuffer2)}) {
-    const auto begin = reinterpret_cast<uintptr_t>(buffer);
-    const size_t size = buffer == LineBuffer ? sizeof(LineBuffer) : kSubstBufferSize;
-    if (at >= begin && at < begin + size) return buffer + size;
-  }
-  return text;
-}
-
 // From p (outside comments and strings, not inside an identifier) to the
 // first character that may need a decision: the end, a comment start, a
 // quote, or a character some define's name starts with that does not follow
@@ -365,6 +352,17 @@ char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known)
 }
 
 }  // namespace
+
+const char* StatementBufferEnd(const char* text) {
+  const auto at = reinterpret_cast<uintptr_t>(text);
+  for (const char* buffer : {static_cast<const char*>(LineBuffer), static_cast<const char*>(SubstBuffer1),
+                             static_cast<const char*>(SubstBuffer2)}) {
+    const auto begin = reinterpret_cast<uintptr_t>(buffer);
+    const size_t size = buffer == LineBuffer ? sizeof(LineBuffer) : kSubstBufferSize;
+    if (at >= begin && at < begin + size) return buffer + size;
+  }
+  return text;
+}
 
 char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
 

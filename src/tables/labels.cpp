@@ -367,7 +367,16 @@ void ResetLabelScope() {
 // ---- The label field --------------------------------------------------------------------------
 
 void ParseLabel() {
-  if (!*ParsePointer || IsBlank(*ParsePointer)) return;
+  if (!*ParsePointer) return;
+  if (IsBlank(*ParsePointer)) {
+    // No label field. The blanks before the instruction field (mostly an
+    // indentation) go too, as they would after a label.
+#ifdef BRIMVEX_BYTE_BLOCKS
+    ParsePointer = SkipBlankBlocks(ParsePointer, StatementBufferEnd(ParsePointer));
+#endif
+    SkipSpace(ParsePointer);
+    return;
+  }
 
   if (DirectivesAtLineStart && ParseDirective(true)) {
     while (*ParsePointer == ':') ++ParsePointer;

@@ -121,6 +121,8 @@ bool ResolveLabel(char*& p, uint32_t& value);
 // The pass-3 look-up of a name just defined, written as in its definition;
 // an over-long name was reported by the definition already.
 bool ResolveDefinition(const char* text, uint32_t& value);
+// The label field of the statement at ParsePointer, if it starts with a
+// non-blank; without one, ParsePointer moves on to the first non-blank.
 void ParseLabel();
 void ResetLabelScope();  // the per-pass part of InitPass
 void ModuleDirective();
