@@ -96,34 +96,48 @@ uint8_t KeywordOperator(char*& p, const char* keyword, uint8_t op) {
   return MatchKeyword(p, keyword) ? op : static_cast<uint8_t>(OP_NONE);
 }
 
-// The next binary operator at the cursor, after blanks; OP_NONE when none
-// follows (the blanks stay skipped). Where operators share a first character
-// the longer ones are tried first, in the order of the levels from the
-// tightest to the loosest: "<<" before "<?", "<=" and "<".
-// The characters an operator can start with: most operands are followed by
-// none, and are turned away before the switch.
+// What a character can start, for MatchBinary and MatchOpening: nothing
+// (most operands are followed by no operator), an operator of that one
+// character, or something that needs a look at the characters after it.
+constexpr uint8_t kLookFurther = 0xFF;
 struct OperatorStarts {
-  bool Binary[256];
-  bool Opening[256];
+  uint8_t Binary[256];
+  uint8_t Opening[256];
   constexpr OperatorStarts() : Binary(), Opening() {
-    for (unsigned char c : {'*', '/', '%', '+', '-', '^', '<', '>', '=', '!', '&', '|', 'm', 'M', 's', 'S', 'a', 'A',
-                            'x', 'X', 'o', 'O'})
-      Binary[c] = true;
-    for (unsigned char c : {'!', '~', '+', '-', '(', '{', 'n', 'N', 'l', 'L', 'h', 'H'}) Opening[c] = true;
+    Binary['*'] = OP_MULTIPLY;
+    Binary['/'] = OP_DIVIDE;
+    Binary['%'] = OP_REMAINDER;
+    Binary['+'] = OP_ADD;
+    Binary['-'] = OP_SUBTRACT;
+    Binary['^'] = OP_XOR;
+    for (unsigned char c : {'<', '>', '=', '!', '&', '|', 'm', 'M', 's', 'S', 'a', 'A', 'x', 'X', 'o', 'O'})
+      Binary[c] = kLookFurther;
+    Opening['!'] = OP_LOGICAL_NOT;
+    Opening['~'] = OP_COMPLEMENT;
+    Opening['+'] = OP_PLUS;
+    Opening['-'] = OP_NEGATE;
+    Opening['('] = OP_PAREN;
+    for (unsigned char c : {'{', 'n', 'N', 'l', 'L', 'h', 'H'}) Opening[c] = kLookFurther;
   }
 };
 constexpr OperatorStarts kOperatorStarts;
 
-uint8_t MatchBinary(char*& p) {
+// After blanks: the operator the character at the cursor is on its own
+// (consumed), OP_NONE, or kLookFurther (nothing consumed).
+uint8_t SingleOperator(char*& p, const uint8_t (&starts)[256]) {
   SkipSpace(p);
-  if (!kOperatorStarts.Binary[static_cast<unsigned char>(*p)]) return OP_NONE;
+  const uint8_t start = starts[static_cast<unsigned char>(*p)];
+  if (start != OP_NONE && start != kLookFurther) ++p;
+  return start;
+}
+
+// The next binary operator at the cursor, after blanks; OP_NONE when none
+// follows (the blanks stay skipped). Where operators share a first character
+// the longer ones are tried first, in the order of the levels from the
+// tightest to the loosest: "<<" before "<?", "<=" and "<".
+uint8_t MatchBinary(char*& p) {
+  if (const uint8_t op = SingleOperator(p, kOperatorStarts.Binary); op != kLookFurther) return op;
   switch (*p) {
-    case '*': ++p; return OP_MULTIPLY;
-    case '/': ++p; return OP_DIVIDE;
-    case '%': ++p; return OP_REMAINDER;
-    case '+': ++p; return OP_ADD;
-    case '-': ++p; return OP_SUBTRACT;
-    case '^': ++p; return OP_XOR;
     case '<':
       p += 2;
       switch (p[-1]) {
@@ -179,14 +193,8 @@ uint8_t MatchBinary(char*& p) {
 // A prefix operator or an opening bracket at the cursor, after blanks;
 // OP_NONE otherwise.
 uint8_t MatchOpening(char*& p) {
-  SkipSpace(p);
-  if (!kOperatorStarts.Opening[static_cast<unsigned char>(*p)]) return OP_NONE;
+  if (const uint8_t op = SingleOperator(p, kOperatorStarts.Opening); op != kLookFurther) return op;
   switch (*p) {
-    case '!': ++p; return OP_LOGICAL_NOT;
-    case '~': ++p; return OP_COMPLEMENT;
-    case '+': ++p; return OP_PLUS;
-    case '-': ++p; return OP_NEGATE;
-    case '(': ++p; return OP_PAREN;
     case '{':
       // Without a device, braces mean nothing and end up as a syntax error.
       if (!DeviceID) return OP_NONE;
