@@ -38,7 +38,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 GEN = os.path.join(HERE, "gen.py")
 UNIT_SIZE = 0x4000
-NOT_YET = "Directive not supported yet"
 
 PEERS = {
     # name: (commands needed, Debian package)
@@ -229,11 +228,6 @@ def compare(label, got, want):
     return False
 
 
-def log_has(log, text):
-    with open(log, "rb") as f:
-        return text.encode() in f.read()
-
-
 def brimvex_clean(log):
     """Brimvex reported no error and no warning."""
     with open(log, "rb") as f:
@@ -274,10 +268,6 @@ def verify_run(tools, meta, args, notes):
     for t in tools:
         wall, rss, good, log = run_tool(t, args.timeout)
         t["warm"] = (wall, rss)
-        if t["name"].startswith("brimvex") and log_has(log, NOT_YET):
-            notes.append("%s skipped: the assembler reports \"%s\"" % (t["name"], NOT_YET))
-            t["skip"] = True
-            continue
         if not good or (t["name"].startswith("brimvex") and not brimvex_clean(log)):
             print("  FAILED: %s (see %s)" % (t["name"], log))
             with open(log, "rb") as f:
@@ -393,10 +383,6 @@ def scaling(args, kinds, sizes, rounds, notes):
             t = {"name": "brimvex", "dir": d, "bin": "out/brimvex.bin",
                  "steps": [[args.brimvex, "--nologo", "--raw=out/brimvex.bin", main]]}
             wall, rss, good, log = run_tool(t, args.timeout)
-            if log_has(log, NOT_YET):
-                notes.append("scaling workload %s skipped: the assembler reports \"%s\""
-                             % (kind, NOT_YET))
-                break
             if not good or not brimvex_clean(log):
                 print("  FAILED: %s %d (see %s)" % (kind, lines, log))
                 ok = False

@@ -160,6 +160,13 @@ void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const 
 
 void ConsoleFlush() { std::fflush(stdout); }
 
+uint64_t PlatformFileSize(const char* name) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(name, error)) return 0;
+  const auto size = std::filesystem::file_size(name, error);
+  return error ? 0 : static_cast<uint64_t>(size);
+}
+
 bool PlatformFileExists(const char* name) {
   std::error_code error;
   return std::filesystem::is_regular_file(name, error);

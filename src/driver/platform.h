@@ -59,6 +59,9 @@ void ConsoleFlush();
 void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const char* message));
 
 bool PlatformFileExists(const char* name);
+// The size of a regular file; 0 for anything else (a pipe, a device) or when
+// it cannot be told.
+uint64_t PlatformFileSize(const char* name);
 // Whether both names reach the same existing file (links and relative paths
 // included).
 bool PlatformSameFile(const char* a, const char* b);

@@ -90,72 +90,119 @@ int StackTop = 0;
 constexpr uint32_t kTrue = 0xFFFFFFFFu;
 uint32_t Truth(bool b) { return b ? kTrue : 0; }
 
-// The next binary operator at the cursor, tried from the tightest level to
-// the loosest; OP_NONE when none follows.
+// A keyword operator at the cursor (written all in lower or all in upper case,
+// followed by a blank or the end).
+uint8_t KeywordOperator(char*& p, const char* keyword, uint8_t op) {
+  return MatchKeyword(p, keyword) ? op : static_cast<uint8_t>(OP_NONE);
+}
+
+// What a character can start, for MatchBinary and MatchOpening: nothing
+// (most operands are followed by no operator), an operator of that one
+// character, or something that needs a look at the characters after it.
+constexpr uint8_t kLookFurther = 0xFF;
+struct OperatorStarts {
+  uint8_t Binary[256];
+  uint8_t Opening[256];
+  constexpr OperatorStarts() : Binary(), Opening() {
+    Binary['*'] = OP_MULTIPLY;
+    Binary['/'] = OP_DIVIDE;
+    Binary['%'] = OP_REMAINDER;
+    Binary['+'] = OP_ADD;
+    Binary['-'] = OP_SUBTRACT;
+    Binary['^'] = OP_XOR;
+    for (unsigned char c : {'<', '>', '=', '!', '&', '|', 'm', 'M', 's', 'S', 'a', 'A', 'x', 'X', 'o', 'O'})
+      Binary[c] = kLookFurther;
+    Opening['!'] = OP_LOGICAL_NOT;
+    Opening['~'] = OP_COMPLEMENT;
+    Opening['+'] = OP_PLUS;
+    Opening['-'] = OP_NEGATE;
+    Opening['('] = OP_PAREN;
+    for (unsigned char c : {'{', 'n', 'N', 'l', 'L', 'h', 'H'}) Opening[c] = kLookFurther;
+  }
+};
+constexpr OperatorStarts kOperatorStarts;
+
+// After blanks: the operator the character at the cursor is on its own
+// (consumed), OP_NONE, or kLookFurther (nothing consumed).
+uint8_t SingleOperator(char*& p, const uint8_t (&starts)[256]) {
+  SkipSpace(p);
+  const uint8_t start = starts[static_cast<unsigned char>(*p)];
+  if (start != OP_NONE && start != kLookFurther) ++p;
+  return start;
+}
+
+// The next binary operator at the cursor, after blanks; OP_NONE when none
+// follows (the blanks stay skipped). Where operators share a first character
+// the longer ones are tried first, in the order of the levels from the
+// tightest to the loosest: "<<" before "<?", "<=" and "<".
 uint8_t MatchBinary(char*& p) {
-  switch (MatchOperator(p, "* / % ")) {
-    case '*': return OP_MULTIPLY;
-    case '/': return OP_DIVIDE;
-    case '%': return OP_REMAINDER;
+  if (const uint8_t op = SingleOperator(p, kOperatorStarts.Binary); op != kLookFurther) return op;
+  switch (*p) {
+    case '<':
+      p += 2;
+      switch (p[-1]) {
+        case '<': return OP_SHIFT_LEFT;
+        case '?': return OP_MINIMUM;
+        case '=': return OP_LESS_EQUAL;
+      }
+      --p;
+      return OP_LESS;
+    case '>':
+      p += 2;
+      switch (p[-1]) {
+        case '>':
+          if (*p == '>') ++p;  // ">>>" is the same logical shift
+          return OP_SHIFT_RIGHT;
+        case '?': return OP_MAXIMUM;
+        case '=': return OP_GREATER_EQUAL;
+      }
+      --p;
+      return OP_GREATER;
+    case '=':
+      p += p[1] == '=' ? 2 : 1;
+      return OP_EQUAL;
+    case '!':
+      if (p[1] != '=') return OP_NONE;
+      p += 2;
+      return OP_NOT_EQUAL;
+    case '&':
+      if (p[1] == '&') {
+        p += 2;
+        return OP_LOGICAL_AND;
+      }
+      ++p;
+      return OP_AND;
+    case '|':
+      if (p[1] == '|') {
+        p += 2;
+        return OP_LOGICAL_OR;
+      }
+      ++p;
+      return OP_OR;
+    case 'm': case 'M': return KeywordOperator(p, "mod", OP_REMAINDER);
+    case 's': case 'S':
+      if (uint8_t op = KeywordOperator(p, "shl", OP_SHIFT_LEFT)) return op;
+      return KeywordOperator(p, "shr", OP_SHIFT_RIGHT);
+    case 'a': case 'A': return KeywordOperator(p, "and", OP_AND);
+    case 'x': case 'X': return KeywordOperator(p, "xor", OP_XOR);
+    case 'o': case 'O': return KeywordOperator(p, "or", OP_OR);
   }
-  if (MatchKeywords(p, "mod", OP_REMAINDER, nullptr, 0, nullptr, 0)) return OP_REMAINDER;
-  switch (MatchOperator(p, "+ - ")) {
-    case '+': return OP_ADD;
-    case '-': return OP_SUBTRACT;
-  }
-  switch (MatchOperator(p, "<<>>")) {
-    case '<' + '<': return OP_SHIFT_LEFT;
-    case '>' + '>':
-      if (*p == '>') ++p;  // ">>>" is the same logical shift
-      return OP_SHIFT_RIGHT;
-  }
-  if (int op = MatchKeywords(p, "shl", OP_SHIFT_LEFT, "shr", OP_SHIFT_RIGHT, nullptr, 0)) {
-    return static_cast<uint8_t>(op);
-  }
-  switch (MatchOperator(p, "<?>?")) {
-    case '<' + '?': return OP_MINIMUM;
-    case '>' + '?': return OP_MAXIMUM;
-  }
-  switch (MatchOperator(p, "<=>=< > ")) {
-    case '<' + '=': return OP_LESS_EQUAL;
-    case '>' + '=': return OP_GREATER_EQUAL;
-    case '<': return OP_LESS;
-    case '>': return OP_GREATER;
-  }
-  switch (MatchOperator(p, "=_==!=")) {
-    case '=': case '=' + '=': return OP_EQUAL;
-    case '!' + '=': return OP_NOT_EQUAL;
-  }
-  if (MatchOperator(p, "&_")) return OP_AND;
-  if (MatchKeywords(p, "and", OP_AND, nullptr, 0, nullptr, 0)) return OP_AND;
-  if (MatchOperator(p, "^ ")) return OP_XOR;
-  if (MatchKeywords(p, "xor", OP_XOR, nullptr, 0, nullptr, 0)) return OP_XOR;
-  if (MatchOperator(p, "|_")) return OP_OR;
-  if (MatchKeywords(p, "or", OP_OR, nullptr, 0, nullptr, 0)) return OP_OR;
-  if (MatchOperator(p, "&&")) return OP_LOGICAL_AND;
-  if (MatchOperator(p, "||")) return OP_LOGICAL_OR;
   return OP_NONE;
 }
 
-// A prefix operator or an opening bracket at the cursor; OP_NONE otherwise.
+// A prefix operator or an opening bracket at the cursor, after blanks;
+// OP_NONE otherwise.
 uint8_t MatchOpening(char*& p) {
-  switch (MatchOperator(p, "! ~ + - ")) {
-    case '!': return OP_LOGICAL_NOT;
-    case '~': return OP_COMPLEMENT;
-    case '+': return OP_PLUS;
-    case '-': return OP_NEGATE;
-  }
-  if (int op = MatchKeywords(p, "not", OP_LOGICAL_NOT, "low", OP_LOW, "high", OP_HIGH)) {
-    return static_cast<uint8_t>(op);
-  }
-  if (*p == '(') {
-    ++p;
-    return OP_PAREN;
-  }
-  // Without a device, braces mean nothing and end up as a syntax error.
-  if (*p == '{' && DeviceID) {
-    ++p;
-    return OP_BRACE;
+  if (const uint8_t op = SingleOperator(p, kOperatorStarts.Opening); op != kLookFurther) return op;
+  switch (*p) {
+    case '{':
+      // Without a device, braces mean nothing and end up as a syntax error.
+      if (!DeviceID) return OP_NONE;
+      ++p;
+      return OP_BRACE;
+    case 'n': case 'N': return KeywordOperator(p, "not", OP_LOGICAL_NOT);
+    case 'l': case 'L': return KeywordOperator(p, "low", OP_LOW);
+    case 'h': case 'H': return KeywordOperator(p, "high", OP_HIGH);
   }
   return OP_NONE;
 }

@@ -5,21 +5,101 @@
 // statement. Scanners advance it on success and leave it on failure.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
-// A blank is any character other than NUL whose code, read as signed 8-bit,
-// is at most 32 (so bytes 0x80-0xFF are blanks too).
-inline bool IsBlank(char c) { return c != 0 && static_cast<signed char>(c) <= 32; }
-inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Character classes, one table look-up each.
+enum : uint8_t {
+  CHAR_BLANK = 1,   // any character but NUL whose code, read as signed 8-bit, is
+                    // at most 32 (so bytes 0x80-0xFF are blanks too)
+  CHAR_LETTER = 2,  // A-Z, a-z
+  CHAR_DIGIT = 4,   // 0-9
+  CHAR_NAME = 8,    // letters, digits and _ . ? ! # @
+};
+struct CCharClasses {
+  uint8_t Bits[256];
+  constexpr CCharClasses() : Bits() {
+    for (int c = 1; c < 256; ++c) {
+      uint8_t bits = 0;
+      if (static_cast<signed char>(c) <= 32) bits |= CHAR_BLANK;
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) bits |= CHAR_LETTER | CHAR_NAME;
+      if (c >= '0' && c <= '9') bits |= CHAR_DIGIT | CHAR_NAME;
+      if (c == '_' || c == '.' || c == '?' || c == '!' || c == '#' || c == '@') bits |= CHAR_NAME;
+      Bits[c] = bits;
+    }
+  }
+};
+inline constexpr CCharClasses kCharClasses;
+inline uint8_t CharClass(char c) { return kCharClasses.Bits[static_cast<unsigned char>(c)]; }
+
+inline bool IsBlank(char c) { return CharClass(c) & CHAR_BLANK; }
+inline bool IsLetter(char c) { return CharClass(c) & CHAR_LETTER; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
-bool IsLabelChar(char c);
+inline bool IsAlnum(char c) { return CharClass(c) & (CHAR_LETTER | CHAR_DIGIT); }
+inline bool IsLabelChar(char c) { return CharClass(c) & CHAR_NAME; }
+
+// ---- Blocks ----------------------------------------------------------------------
+// Finding the first byte of interest in a text sixteen bytes at a step, where
+// the text's buffer has room for the read: the reader, substitution and
+// blank skipping pass over long runs of bytes that need no decision.
+constexpr int kScanBlock = 16;
+
+#if defined(__GNUC__)
+#define BRIMVEX_BYTE_BLOCKS 1
+
+// Sixteen bytes; comparisons give 0xFF in each byte where they hold, 0 elsewhere.
+typedef unsigned char CScanBlock __attribute__((vector_size(kScanBlock)));
+
+inline CScanBlock LoadScanBlock(const char* p) {
+  CScanBlock block;
+  std::memcpy(&block, p, sizeof(block));
+  return block;
+}
+
+inline void StoreScanBlock(char* p, CScanBlock block) { std::memcpy(p, &block, sizeof(block)); }
+
+// The position of the first marked byte, or kScanBlock when none is.
+inline int FirstMarked(CScanBlock marks) {
+  uint64_t half[2];
+  std::memcpy(half, &marks, sizeof(half));
+  for (int i = 0; i < 2; ++i) {
+    if (!half[i]) continue;
+    const int bits = std::endian::native == std::endian::little ? std::countr_zero(half[i])
+                                                                 : std::countl_zero(half[i]);
+    return 8 * i + bits / 8;
+  }
+  return kScanBlock;
+}
+
+// Skips whole blocks of blanks from p while they lie before limit; the
+// caller skips the blanks that are left one at a time.
+inline char* SkipBlankBlocks(char* p, const char* limit) {
+  typedef signed char CSignedBlock __attribute__((vector_size(kScanBlock)));
+  for (; p + kScanBlock <= limit; p += kScanBlock) {
+    CSignedBlock x;
+    std::memcpy(&x, p, sizeof(x));
+    const int first = FirstMarked(reinterpret_cast<CScanBlock>((x > 32) | (x == 0)));
+    if (first < kScanBlock) return p + first;
+  }
+  return p;
+}
+
+#endif
 
 // ---- Scanning --------------------------------------------------------------------
-void SkipSpace(char*& p);
-bool SkipLineSpace();            // on ParsePointer; true at the end of the line
+// Every parser skips blanks before nearly everything it reads: these are inline.
+inline void SkipSpace(char*& p) {
+  while (IsBlank(*p)) ++p;
+}
+extern char* ParsePointer;       // the parse position (source/source.h)
+// On ParsePointer; true at the end of the line.
+inline bool SkipLineSpace() {
+  SkipSpace(ParsePointer);
+  return *ParsePointer == 0;
+}
 bool AtSpace();                  // ParsePointer stands on a blank
 void SkipToComma(char*& p);
 bool TakeComma(char*& p);
@@ -32,7 +112,8 @@ int MatchKeywords(char*& p, const char* keyword1, int code1, const char* keyword
 int MatchOperator(char*& p, const char* table);
 // Results live in static buffers, overwritten by the next call of the same routine.
 char* ScanIdentifier(char*& p);
-char* ScanInstruction(char*& p);
+// length (when given) receives the length of the word returned.
+char* ScanInstruction(char*& p, size_t* length = nullptr);
 bool IsEquKeyword();
 bool IsDeflKeyword();
 bool IsFieldKeyword();
@@ -58,6 +139,25 @@ bool CheckOffset(uint32_t value);
 extern int UnresolvedLabel;
 extern bool ReportSyntaxErrors;
 bool EvaluateExpression(char*& p, uint32_t& value);
+
+// Whether two texts of length n are the same; compared a word at a step (names
+// are short, and a call of the library's compare costs more than they do).
+inline bool SameCharacters(const char* a, const char* b, size_t n) {
+  auto word = [](const char* p, size_t at, size_t bytes) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + at, bytes);
+    return w;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (word(a, i, 8) != word(b, i, 8)) return false;
+    return word(a, n - 8, 8) == word(b, n - 8, 8);  // the last eight, overlapping
+  }
+  if (n >= 4) return word(a, 0, 4) == word(b, 0, 4) && word(a, n - 4, 4) == word(b, n - 4, 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 // Copies at most size - 1 characters and always terminates the copy.
 inline void CopyText(char* destination, size_t size, const char* source) {

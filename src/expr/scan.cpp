@@ -1,6 +1,7 @@
 // The small routines every parser walks a statement with. They work in place
 // on the statement and allocate nothing.
 #include <cstddef>
+#include <cstring>
 
 #include "driver/driver.h"
 #include "expr/expr.h"
@@ -30,19 +31,6 @@ bool MatchLabelKeyword(char shorthand, const char* keyword) {
 }
 
 }  // namespace
-
-bool IsLabelChar(char c) {
-  return IsAlnum(c) || c == '_' || c == '.' || c == '?' || c == '!' || c == '#' || c == '@';
-}
-
-void SkipSpace(char*& p) {
-  while (IsBlank(*p)) ++p;
-}
-
-bool SkipLineSpace() {
-  SkipSpace(ParsePointer);
-  return *ParsePointer == 0;
-}
 
 bool AtSpace() { return IsBlank(*ParsePointer); }
 
@@ -119,23 +107,26 @@ char* ScanIdentifier(char*& p) {
   if (*p != 0) {
     if (!IsLetter(*p) && *p != '_') return nullptr;
     // The whole name is consumed even where the buffer cuts it.
-    for (; IsLabelChar(*p); ++p) {
-      if (used + 1 < sizeof(IdentifierBuffer)) IdentifierBuffer[used++] = *p;
-    }
+    const char* const start = p;
+    while (IsLabelChar(*p)) ++p;
+    used = static_cast<size_t>(p - start);
+    if (used > sizeof(IdentifierBuffer) - 1) used = sizeof(IdentifierBuffer) - 1;
+    std::memcpy(IdentifierBuffer, start, used);
   }
   IdentifierBuffer[used] = 0;
   return IdentifierBuffer;
 }
 
-char* ScanInstruction(char*& p) {
+char* ScanInstruction(char*& p, size_t* length) {
   SkipSpace(p);
   if (!IsLetter(*p) && *p != '.') return nullptr;
-  size_t used = 0;
-  InstructionBuffer[used++] = *p++;
-  for (; IsAlnum(*p) || *p == '_'; ++p) {
-    if (used + 1 < sizeof(InstructionBuffer)) InstructionBuffer[used++] = *p;
-  }
+  const char* const start = p++;
+  while (IsAlnum(*p) || *p == '_') ++p;
+  size_t used = static_cast<size_t>(p - start);
+  if (used > sizeof(InstructionBuffer) - 1) used = sizeof(InstructionBuffer) - 1;
+  std::memcpy(InstructionBuffer, start, used);
   InstructionBuffer[used] = 0;
+  if (length) *length = used;
   return InstructionBuffer;
 }
 

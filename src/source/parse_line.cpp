@@ -60,6 +60,12 @@ size_t SavedExtent(const char* buffer) {
   return extent < static_cast<size_t>(kSubstBufferSize) ? extent : kSubstBufferSize;
 }
 
+// The word ParseDirective read and did not take, and where it ended: the
+// instruction field reads the same word next.
+char* UnusedWord = nullptr;
+size_t UnusedWordLength = 0;
+char* UnusedWordEnd = nullptr;
+
 // The .N repetitions; kept out of ParseDirective, whose frame every block
 // directive nests in.
 [[gnu::noinline]] void RepeatStatement(uint32_t count) {
@@ -165,6 +171,8 @@ bool ParseMacroOrStructure() {
   SkipSpace(p);
   const bool global = *p == '@';
   if (global) ++p;
+  // Most statements name neither a macro nor a structure.
+  if (!MacroTable.MayStart(*p) && StructureTable.Empty()) return false;
   char* name = ScanIdentifier(p);
   if (!name || !*name) return false;
   static char macroName[kLineBufferSize];
@@ -192,10 +200,15 @@ bool ParseMacroOrStructure() {
 }
 
 void ParseInstruction() {
+  UnusedWord = nullptr;
   if (ParseDirective(false)) return;
   InstructionStart = ParsePointer;
-  if (char* word = ScanInstruction(ParsePointer)) {
-    if (MnemonicTable.FindAndCall(word, false)) return;
+  char* word = UnusedWord;
+  size_t length = UnusedWordLength;
+  if (word) ParsePointer = UnusedWordEnd;
+  else word = ScanInstruction(ParsePointer, &length);
+  if (word) {
+    if (MnemonicTable.FindAndCall({word, length}, false)) return;
     ReportError("Unrecognized instruction", InstructionStart, LEVEL_PASS3);
     *ParsePointer = 0;
     return;
@@ -206,16 +219,20 @@ void ParseInstruction() {
 bool ParseDirective(bool lineStart) {
   char* const saved = ParsePointer;
   InstructionStart = ParsePointer;
-  char* word = ScanInstruction(ParsePointer);
+  size_t length = 0;
+  char* word = ScanInstruction(ParsePointer, &length);
   if (!word) {
     if (TakeMapAlignment()) return true;
     ParsePointer = saved;
     return false;
   }
-  if (DirectiveTable.FindAndCall(word, lineStart)) return true;
+  if (DirectiveTable.FindAndCall({word, length}, lineStart)) return true;
 
   // A `.N` or `.(expression)` prefix repeats the rest of the statement.
   if (word[0] != '.' || !(IsDigit(word[1]) || *ParsePointer == '(')) {
+    UnusedWord = word;
+    UnusedWordLength = length;
+    UnusedWordEnd = ParsePointer;
     ParsePointer = saved;
     return false;
   }
@@ -245,8 +262,9 @@ bool ParseDirective(bool lineStart) {
 bool ParseRepeatKeyword() {
   char* const saved = ParsePointer;
   InstructionStart = ParsePointer;
-  char* word = ScanInstruction(ParsePointer);
-  if (word && RepeatKeywordTable.FindAndCall(word, false)) return true;
+  size_t length = 0;
+  char* word = ScanInstruction(ParsePointer, &length);
+  if (word && RepeatKeywordTable.FindAndCall({word, length}, false)) return true;
   if (!word && TakeMapAlignment()) return true;
   ParsePointer = saved;
   return false;

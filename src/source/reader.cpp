@@ -1,5 +1,6 @@
 // Finding and opening source files, and cutting their bytes into statements:
 // one per physical line, or several where colons separate them.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,8 +24,15 @@ CStatementSource* StatementSource = nullptr;
 
 namespace {
 
-constexpr int kReadBufferSize = 8192;
-constexpr int kReadChunk = 4096;
+// Each file is read in large blocks, straight into a buffer of its own
+// nesting level (an INCLUDE leaves the including file's buffer as it is).
+// One byte more holds a line end after the bytes read, which stops every
+// scan of plain bytes at the buffer's end without a bounds test per byte;
+// after it come zeros, as far as a scan may look ahead in one step.
+constexpr size_t kReadChunk = 64 * 1024;
+// No source comes near this; a larger one (or a pipe or device that never
+// ends) is refused rather than read for minutes.
+constexpr uint64_t kMaxSourceBytes = 256u << 20;
 constexpr int kLineLimit = kLineBufferSize - 2;  // the longest statement: 2046 characters
 
 // Windows-1251 to code page 866, for the bytes 0x80-0xFF.
@@ -39,47 +47,90 @@ const unsigned char kCp866[128] = {
     0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF,
 };
 
+// Bytes that change no scanner state, one bit per state of the scanner:
+// before the label field has ended, after it, inside a '...' string, inside
+// a "..." string, inside a comment. Line ends and the end mark count
+// everywhere; colons, quotes, comment starts and (before the label field has
+// ended) blanks outside strings and comments; a string's own closing quote.
+enum : uint8_t {
+  PLAIN_LABEL = 1,
+  PLAIN_CODE = 2,
+  PLAIN_SINGLE = 4,
+  PLAIN_DOUBLE = 8,
+  PLAIN_COMMENT = 16,
+};
 // The reader state of the file being read; saved and restored around INCLUDE.
 struct ReaderState {
   CFile* File = nullptr;
+  char* Buffer = nullptr;        // kReadChunk + 1 bytes
   bool Ended = false;            // end of file or a 0x1A byte was met
-  int Position = 0;
-  int Unread = 0;
+  size_t Position = 0;           // the next byte
+  size_t End = 0;                // after the last byte read
   bool InSingleQuote = false;
   bool InDoubleQuote = false;
   bool InComment = false;
   bool PastLabelField = false;
   bool ContinuedStatement = false;
   bool NewPhysicalLine = true;
+  uint8_t Plain = PLAIN_LABEL;   // the bit of the state the four flags above make
   // The text after the last line end has been delivered as the file's final
   // statement (possibly by a block reader, inside a statement being parsed).
   bool FinalDelivered = false;
+  uint64_t BytesRead = 0;
+  // Where the file was opened (the INCLUDE statement), for the size message;
+  // OpenerName is null for a command-line file.
+  const char* OpenerName = nullptr;
+  const char* FileName = nullptr;
+  uint32_t OpenerLine = 0;
 };
 
 ReaderState Reader;
-char ReadBuffer[kReadBufferSize];
+// One read buffer per nesting level, kept for the run.
+std::unique_ptr<char[]> ReadBuffers[kMaxIncludeDepth + 1];
+
+char* ReadBufferFor(int depth) {
+  std::unique_ptr<char[]>& buffer = ReadBuffers[depth];
+  if (!buffer) buffer.reset(new char[kReadChunk + 1 + kScanBlock]());
+  return buffer.get();
+}
 
 void ClearScannerFlags() {
   Reader.InSingleQuote = Reader.InDoubleQuote = Reader.InComment = false;
   Reader.PastLabelField = Reader.ContinuedStatement = false;
+  Reader.Plain = PLAIN_LABEL;
+}
+
+// The size message names the statement that opened the file, or no
+// position at all for a command-line file.
+[[noreturn]] void RefuseLargeSource(const char* openerName, uint32_t openerLine, const char* fileName) {
+  char message[64];
+  std::snprintf(message, sizeof(message), "Source file over %llu bytes",
+                static_cast<unsigned long long>(kMaxSourceBytes));
+  const std::string shown = fileName;
+  CopyText(CurrentFileName, sizeof(CurrentFileName), openerName ? openerName : "");
+  CurrentLine = openerLine;
+  ReportError(message, shown.c_str(), LEVEL_FATAL);
+  ExitAssembler(1);
 }
 
 // Refills the read buffer when it is empty; false when the file has no more.
 bool FillBuffer() {
-  if (Reader.Unread > 0) return true;
+  if (Reader.Position < Reader.End) return true;
   if (Reader.Ended || !Reader.File) return false;
-  const size_t count = Reader.File->Read(ReadBuffer, kReadChunk);
+  const size_t count = Reader.File->Read(Reader.Buffer, kReadChunk);
+  Reader.BytesRead += count;
+  if (Reader.BytesRead > kMaxSourceBytes) RefuseLargeSource(Reader.OpenerName, Reader.OpenerLine, Reader.FileName);
   Reader.Position = 0;
-  Reader.Unread = static_cast<int>(count);
+  Reader.End = count;
+  Reader.Buffer[count] = '\n';
   if (count == 0) Reader.Ended = true;
   return count > 0;
 }
 
 // Consumes the next byte if it equals c.
 bool TakeNext(char c) {
-  if (!FillBuffer() || ReadBuffer[Reader.Position] != c) return false;
+  if (!FillBuffer() || Reader.Buffer[Reader.Position] != c) return false;
   ++Reader.Position;
-  --Reader.Unread;
   return true;
 }
 
@@ -128,18 +179,92 @@ void Deliver(bool parse, bool lineEnd) {
   if (parse) ParseLine();
 }
 
-// Bytes that change no scanner state: everything but line ends, the end
-// mark, colons, quotes, comment starts and blanks.
 struct PlainTable {
-  bool Plain[256];
-  constexpr PlainTable() : Plain() {
-    for (int c = 33; c < 128; ++c) Plain[c] = true;
-    for (unsigned char c : {':', '\'', '"', ';', '/'}) Plain[c] = false;
+  uint8_t Bits[256];
+  constexpr PlainTable() : Bits() {
+    for (int c = 0; c < 256; ++c) {
+      uint8_t bits = PLAIN_LABEL | PLAIN_CODE | PLAIN_SINGLE | PLAIN_DOUBLE | PLAIN_COMMENT;
+      if (c == '\n' || c == '\r' || c == 0x1A) bits = 0;
+      if (c == ':' || c == ';' || c == '/') bits &= ~(PLAIN_LABEL | PLAIN_CODE);
+      if (c == '\'') bits &= ~(PLAIN_LABEL | PLAIN_CODE | PLAIN_SINGLE);
+      if (c == '"') bits &= ~(PLAIN_LABEL | PLAIN_CODE | PLAIN_DOUBLE);
+      // The NUL byte is no blank.
+      if (c != 0 && static_cast<signed char>(c) <= 32) bits &= ~PLAIN_LABEL;
+      Bits[c] = bits;
+    }
   }
 };
 constexpr PlainTable kPlainTable;
 
-inline bool IsPlain(char c) { return kPlainTable.Plain[static_cast<unsigned char>(c)]; }
+// Called after every change of the scanner flags.
+void NoteFlags() {
+  if (Reader.InComment) Reader.Plain = PLAIN_COMMENT;
+  else if (Reader.InSingleQuote) Reader.Plain = PLAIN_SINGLE;
+  else if (Reader.InDoubleQuote) Reader.Plain = PLAIN_DOUBLE;
+  else Reader.Plain = Reader.PastLabelField ? PLAIN_CODE : PLAIN_LABEL;
+}
+
+// Skips whole blocks in which no byte can need a decision in the given
+// state, and returns the first byte that may: a control character (line
+// ends and the end mark are among them), or one of the state's own
+// characters. Blanks before the end of the label field are left to the table.
+const char* SkipQuietBlocks(const char* p, uint8_t bit) {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  if (bit == PLAIN_LABEL) return p;
+  for (;; p += kScanBlock) {
+    const CScanBlock x = LoadScanBlock(p);
+    CScanBlock stop = x < 0x20;
+    if (bit == PLAIN_CODE) stop |= (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
+    else if (bit == PLAIN_SINGLE) stop |= x == '\'';
+    else if (bit == PLAIN_DOUBLE) stop |= x == '"';
+    const int first = FirstMarked(stop);
+    if (first < kScanBlock) return p + first;
+  }
+#else
+  (void)bit;
+  return p;
+#endif
+}
+
+// Copies the run of plain bytes at the read position into the statement.
+// Stops at the first byte that needs a decision, or at the buffer's end. A
+// blank that ends the label field (the indentation of most lines) is taken
+// on the way: it only sets PastLabelField.
+void CopyPlainRun() {
+  uint8_t bit = Reader.Plain;
+  const char* const start = Reader.Buffer + Reader.Position;
+  const char* end = start;
+  for (;;) {
+    end = SkipQuietBlocks(end, bit);
+    const unsigned char c = static_cast<unsigned char>(*end);
+    if (kPlainTable.Bits[c] & bit) {
+      ++end;
+    } else if (bit == PLAIN_LABEL && IsBlank(static_cast<char>(c)) && c != '\n' && c != '\r' && c != 0x1A) {
+      Reader.PastLabelField = true;
+      bit = Reader.Plain = PLAIN_CODE;
+      ++end;
+    } else {
+      break;
+    }
+  }
+  const size_t count = static_cast<size_t>(end - start);
+  if (count == 0) return;
+  if (count > static_cast<size_t>(kLineLimit - Length)) LineTooLong();
+  char* const out = LineBuffer + Length;
+#ifdef BRIMVEX_BYTE_BLOCKS
+  // Whole blocks, where the statement has room for the last one: the bytes
+  // copied after the run lie after the statement's end or are overwritten.
+  // The read buffer's look-ahead covers the reads.
+  if (Length + count + kScanBlock <= sizeof(LineBuffer)) {
+    for (size_t i = 0; i < count; i += kScanBlock) StoreScanBlock(out + i, LoadScanBlock(start + i));
+  } else
+#endif
+  {
+    std::memcpy(out, start, count);
+  }
+  Length += static_cast<int>(count);
+  Reader.Position += count;
+}
 
 // Whether the identifier (letter or '.', then letters, digits, '_') at the
 // start of text is a directive name. Directive names are short: a longer
@@ -170,7 +295,6 @@ bool SourceInputRemains() { return FillBuffer(); }
 
 void ReadLines(bool parse) {
   StartStatement(Reader.ContinuedStatement ? '\t' : 0);
-  bool previousSlash = false;
   while (AssemblyRunning) {
     if (!FillBuffer()) {
       // The text since the last line end is the file's final statement.
@@ -179,28 +303,10 @@ void ReadLines(bool parse) {
       Deliver(parse, true);
       return;
     }
-    const char c = ReadBuffer[Reader.Position++];
-    --Reader.Unread;
-    const bool slash = previousSlash;
-    previousSlash = false;
-    if (IsPlain(c)) {
-      // Most bytes need no decision: copy the whole run of them, on local
-      // copies of the positions.
-      Put(c);
-      int position = Reader.Position;
-      int unread = Reader.Unread;
-      int length = Length;
-      while (unread > 0 && IsPlain(ReadBuffer[position])) {
-        if (length >= kLineLimit) LineTooLong();
-        LineBuffer[length++] = ReadBuffer[position];
-        ++position;
-        --unread;
-      }
-      Reader.Position = position;
-      Reader.Unread = unread;
-      Length = length;
-      continue;
-    }
+    // Most bytes need no decision: whole runs of them are copied at once.
+    CopyPlainRun();
+    if (Reader.Position == Reader.End) continue;
+    const char c = Reader.Buffer[Reader.Position++];
     const bool inString = Reader.InSingleQuote || Reader.InDoubleQuote;
 
     if (c == '\n' || c == '\r') {
@@ -214,7 +320,7 @@ void ReadLines(bool parse) {
     }
     if (c == 0x1A) {
       Reader.Ended = true;
-      Reader.Unread = 0;
+      Reader.Position = Reader.End;
       continue;
     }
     if (c == ':' && !inString && !Reader.InComment) {
@@ -229,6 +335,7 @@ void ReadLines(bool parse) {
           while (TakeNext(':')) {
           }
           Reader.PastLabelField = true;
+          NoteFlags();
           continue;
         }
       }
@@ -237,6 +344,7 @@ void ReadLines(bool parse) {
         }
         Reader.ContinuedStatement = true;
         Reader.PastLabelField = true;
+        NoteFlags();
         Deliver(parse, false);
         if (!parse) return;
         // A block read by the statement may have ended at a line end.
@@ -249,10 +357,13 @@ void ReadLines(bool parse) {
     } else if (c == '"' && !Reader.InSingleQuote && !Reader.InComment) {
       Reader.InDoubleQuote = !Reader.InDoubleQuote;
     } else if (!inString && !Reader.InComment) {
-      if (c == ';' || (c == '/' && slash)) Reader.InComment = true;
-      else if (c == '/') previousSlash = true;
+      // Two slashes start a comment; the first is the byte just before
+      // (a statement starts with a blank or nothing, never with a slash
+      // carried over from the statement before).
+      if (c == ';' || (c == '/' && Length > 0 && LineBuffer[Length - 1] == '/')) Reader.InComment = true;
       else if (IsBlank(c)) Reader.PastLabelField = true;
     }
+    NoteFlags();
     Put(c);
   }
 }
@@ -368,6 +479,11 @@ void AssembleFile(const char* name) {
 
   const uint32_t savedLine = CurrentLine;
   const std::string savedFileName = CurrentFileName;
+  // A regular file is judged by its size before any of it is read; a pipe
+  // or a device is counted as it is read.
+  const bool included = IncludeDepth > 0;
+  if (PlatformFileSize(fullPath.c_str()) > kMaxSourceBytes)
+    RefuseLargeSource(included ? savedFileName.c_str() : nullptr, savedLine, name);
   const std::string savedDirectory = CurrentDirectory;
   CurrentLine = 0;
   const char* shownName = FullPathInMessages ? fullPath.c_str() : name;
@@ -380,6 +496,10 @@ void AssembleFile(const char* name) {
   // the previous pass was cut short by END in the middle of a line.
   Reader = ReaderState();
   Reader.File = &file;
+  Reader.OpenerName = included ? savedFileName.c_str() : nullptr;
+  Reader.OpenerLine = savedLine;
+  Reader.FileName = name;
+  Reader.Buffer = ReadBufferFor(IncludeDepth);
   // The file's statements come from the file, also when it is included
   // from a macro body or a DUP replay.
   CStatementSource* const savedSource = StatementSource;
@@ -398,14 +518,8 @@ void AssembleFile(const char* name) {
 
 void IncludeFile(const char* name) {
   const ReaderState saved = Reader;
-  std::unique_ptr<char[]> savedBuffer(new char[kReadBufferSize]);
-  std::memcpy(savedBuffer.get(), ReadBuffer, kReadBufferSize);
-
-  std::memset(ReadBuffer, 0, kReadBufferSize);
   AssembleFile(name);
-
   Reader = saved;
-  std::memcpy(ReadBuffer, savedBuffer.get(), kReadBufferSize);
 }
 
 void IncludeDirective() {

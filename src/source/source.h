@@ -62,14 +62,21 @@ extern int SubstitutionLevel;
 extern int CommentDepth;
 extern int CommentDelta;
 char* SubstituteLine(char* text);
+// The end of the statement buffer (LineBuffer, SubstBuffer1, SubstBuffer2)
+// that holds text, up to which a block scan may read ahead of the text's
+// end; text itself when it lies in none of them.
+const char* StatementBufferEnd(const char* text);
 char* SubstituteAgain(char* text);
 // Substitutes the rest of a statement that ends a block, after the statement
 // that opened the block has been parsed, and carries a block comment opened
 // in it over to the statements after it.
 char* SubstituteRest(char* text);
 // Adds the block comments left open by the statement just substituted to
-// the carried depth.
-void MergeCommentDepth();
+// the carried depth (most statements open none).
+void MergeOpenedComments();
+inline void MergeCommentDepth() {
+  if (CommentDelta != 0) MergeOpenedComments();
+}
 // At the end of a pass: a warning at the line that opened a block comment
 // that is still open.
 void ReportOpenComment();

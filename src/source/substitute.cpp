@@ -2,6 +2,8 @@
 // macro arguments are replaced and comments removed. A scan that replaced
 // anything is followed by another, alternating between two buffers, so that
 // defines may expand to defines.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -39,11 +41,119 @@ struct Writer {
     if (Used + 1 < static_cast<size_t>(kSubstBufferSize)) Buffer[Used] = c;
     ++Used;
   }
-  void Put(const char* text) {
-    while (*text) Put(*text++);
+  void Put(const char* text, size_t count) {
+    const size_t room = Used + 1 < static_cast<size_t>(kSubstBufferSize) ? kSubstBufferSize - 1 - Used : 0;
+    std::memmove(Buffer + Used, text, count < room ? count : room);
+    Used += count;
   }
+  void Put(const char* text) { Put(text, std::strlen(text)); }
   void Finish() { Buffer[Used < static_cast<size_t>(kSubstBufferSize) ? Used : kSubstBufferSize - 1] = 0; }
 };
+
+// What a character outside comments and strings asks of the scan.
+enum : uint8_t {
+  SUBST_PLAIN,  // nothing: it is copied as it stands
+  SUBST_NAME,   // a letter or '_' starts an identifier
+  SUBST_OTHER,  // the end, a comment start, a quote
+};
+struct SubstClasses {
+  uint8_t Kind[256];
+  constexpr SubstClasses() : Kind() {
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+      const bool other = c == 0 || c == '/' || c == ';' || c == '\'' || c == '"';
+      Kind[c] = letter ? SUBST_NAME : other ? SUBST_OTHER : SUBST_PLAIN;
+    }
+  }
+};
+constexpr SubstClasses kSubstClasses;
+
+inline uint8_t SubstKind(char c) { return kSubstClasses.Kind[static_cast<unsigned char>(c)]; }
+
+// False when no define and no macro argument can replace an identifier
+// that starts with c: most identifiers are then passed over without a look-up.
+inline bool MayReplace(char c) {
+  return DefineTable.MayStart(c) || (InMacroExpansion && MacroArgumentTable.MayStart(c));
+}
+
+bool StartsName(char c) { return IsLetter(c) || c == '_'; }
+
+// The characters that define names start with, when they are few: the text
+// between two of them (or a comment start, a quote, the end) is then passed
+// over sixteen bytes at a step.
+constexpr int kMaxQuickStarts = 3;
+struct QuickStarts {
+  uint64_t Mask[2] = {~uint64_t{0}, ~uint64_t{0}};  // the set they were made from
+  int Count = -1;                                   // -1: too many
+  char Chars[kMaxQuickStarts] = {};
+};
+QuickStarts Quick;
+
+const QuickStarts& CurrentQuickStarts() {
+  if (Quick.Mask[0] == DefineTable.StartMask(0) && Quick.Mask[1] == DefineTable.StartMask(1)) return Quick;
+  Quick.Count = 0;
+  for (int word = 0; word < 2; ++word) {
+    Quick.Mask[word] = DefineTable.StartMask(word);
+    for (uint64_t bits = Quick.Mask[word]; bits && Quick.Count >= 0; bits &= bits - 1) {
+      if (Quick.Count == kMaxQuickStarts) Quick.Count = -1;
+      else Quick.Chars[Quick.Count++] = static_cast<char>(64 * word + std::countr_zero(bits));
+    }
+  }
+  return Quick;
+}
+
+// From p (outside comments and strings, not inside an identifier) to the
+// first character that may need a decision: the end, a comment start, a
+// quote, or a character some define's name starts with that does not follow
+// a letter or '_' (after one it continues an identifier). p itself when the
+// block scan does not apply.
+[[gnu::always_inline]] inline char* SkipQuiet(char* p, const char* limit) {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  if (InMacroExpansion) return p;
+  const QuickStarts& quick = CurrentQuickStarts();
+  if (quick.Count < 0) return p;
+  constexpr bool little = std::endian::native == std::endian::little;
+  uint64_t carry = 0;  // the last byte of the block before: 0xFF after a letter or '_'
+  for (; p + kScanBlock <= limit; p += kScanBlock) {
+    const CScanBlock x = LoadScanBlock(p);
+    const CScanBlock special = (x == 0) | (x == '/') | (x == ';') | (x == '\'') | (x == '"');
+    CScanBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
+    for (int i = 1; i < quick.Count; ++i) starts |= x == static_cast<unsigned char>(quick.Chars[i]);
+    const CScanBlock letters = (static_cast<CScanBlock>((x | 0x20) - 'a') < 26) | (x == '_');
+    uint64_t stop[2], start[2], letter[2];
+    std::memcpy(stop, &special, sizeof(stop));
+    std::memcpy(start, &starts, sizeof(start));
+    std::memcpy(letter, &letters, sizeof(letter));
+    if (little) {
+      // Each byte's predecessor: the letters shifted on by one byte.
+      stop[0] |= start[0] & ~((letter[0] << 8) | carry);
+      stop[1] |= start[1] & ~((letter[1] << 8) | (letter[0] >> 56));
+      carry = letter[1] >> 56;
+    } else {
+      stop[0] |= start[0];
+      stop[1] |= start[1];
+    }
+    CScanBlock stops;
+    std::memcpy(&stops, stop, sizeof(stops));
+    const int first = FirstMarked(stops);
+    if (first < kScanBlock) return p + first;
+  }
+#else
+  (void)limit;
+#endif
+  return p;
+}
+
+// Whether the character at p continues an identifier. From, before p, is
+// outside any identifier: an identifier starts at the first letter or '_'
+// of a run of name characters.
+bool InsideIdentifier(const char* from, const char* p) {
+  const char* run = p;
+  while (run > from && IsLabelChar(run[-1])) --run;
+  for (; run < p; ++run)
+    if (StartsName(*run)) return true;
+  return false;
+}
 
 bool EndsWithKeyword(const char* start, const char* end, const char* keyword) {
   const size_t length = std::strlen(keyword);
@@ -73,24 +183,19 @@ bool StartsString(const char* text, const char* p) {
   return !(p - text >= 2 && ((p[-2] == 'a' && p[-1] == 'f') || (p[-2] == 'A' && p[-1] == 'F')));
 }
 
-// Steps over a string starting at its quote, copying it when out is given.
-void ScanString(const char*& p, Writer* out) {
-  const char quote = *p;
-  if (out) out->Put(*p);
-  ++p;
+// Steps over a string starting at its quote.
+char* SkipString(char* p) {
+  const char quote = *p++;
   while (*p) {
     if (*p == '\\') {
-      if (out) out->Put(*p);
       ++p;
       if (!*p) break;
     } else if (*p == quote) {
-      if (out) out->Put(*p);
-      ++p;
-      return;
+      return p + 1;
     }
-    if (out) out->Put(*p);
     ++p;
   }
+  return p;
 }
 
 char* Scan(char* text, const ScanKind& kind);
@@ -108,15 +213,52 @@ char* ScanAgain(char* text, const ScanKind& kind) {
   return result;
 }
 
+// The scan of a statement that has something to replace or cut out, from
+// known, the first character that needs a decision (null: not looked for).
+[[gnu::noinline]] char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known);
+
 char* Scan(char* text, const ScanKind& kind) {
   if (++SubstitutionLevel > kMaxSubstitutions)
     ReportError("Over 20 defines nested", nullptr, LEVEL_FATAL);
+  const char* const limit = StatementBufferEnd(text);
+  char* known = nullptr;
+  if (!CommentDepth && !CommentDelta) {
+    // Most statements hold nothing to replace or cut out: copied whole.
+    known = SkipQuiet(text, limit);
+    if (!*known) {
+      const size_t length = static_cast<size_t>(known - text);
+#ifdef BRIMVEX_BYTE_BLOCKS
+      // In blocks: the scan has read them all within the buffer already.
+      if (length + kScanBlock <= static_cast<size_t>(kSubstBufferSize)) {
+        for (size_t i = 0; i < length; i += kScanBlock) StoreScanBlock(kind.Buffer + i, LoadScanBlock(text + i));
+        kind.Buffer[length] = 0;
+        if (length > kMaxRewritten) ReportError("line too long after macro expansion", nullptr, LEVEL_FATAL);
+        return kind.Buffer;
+      }
+#endif
+      Writer out{kind.Buffer};
+      out.Put(text, length);
+      out.Finish();
+      if (out.Used > kMaxRewritten) ReportError("line too long after macro expansion", nullptr, LEVEL_FATAL);
+      return kind.Buffer;
+    }
+  }
+  return ScanFrom(text, kind, limit, known);
+}
+
+char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known) {
   Writer out{kind.Buffer};
   bool replaced = false;
   char* p = text;
+  // Most of a statement reaches the output unchanged: the text from here to
+  // p is copied in one piece when something else has to be written, or at
+  // the end.
+  char* pending = p;
 
   while (*p) {
     if (CommentDepth || CommentDelta) {
+      // Nothing inside a comment is kept.
+      out.Put(pending, static_cast<size_t>(p - pending));
       if (p[0] == '*' && p[1] == '/') {
         out.Put(' ');
         if (CommentDelta > 0) --CommentDelta;
@@ -126,31 +268,44 @@ char* Scan(char* text, const ScanKind& kind) {
         ++CommentDelta;
         p += 2;
       } else if (StartsString(text, p)) {
-        const char* q = p;
-        ScanString(q, nullptr);
-        p = const_cast<char*>(q);
+        p = SkipString(p);
+      } else {
+        ++p;
+      }
+      pending = p;
+      continue;
+    }
+    char* const resume = p;
+    p = known ? known : SkipQuiet(p, limit);
+    known = nullptr;
+    if (p != resume && StartsName(*p) && InsideIdentifier(resume, p)) {
+      while (IsLabelChar(*p)) ++p;
+      continue;
+    }
+    while (SubstKind(*p) == SUBST_PLAIN) ++p;
+    if (!*p) break;
+    if (SubstKind(*p) == SUBST_OTHER) {
+      if (p[0] == '/' && p[1] == '*') {
+        out.Put(pending, static_cast<size_t>(p - pending));
+        ++CommentDelta;
+        p += 2;
+        pending = p;
+        continue;
+      }
+      if (*p == ';' || (p[0] == '/' && p[1] == '/')) break;
+      if (StartsString(text, p)) {
+        p = SkipString(p);  // a string is kept as it stands
       } else {
         ++p;
       }
       continue;
     }
-    if (p[0] == '/' && p[1] == '*') {
-      ++CommentDelta;
-      p += 2;
-      continue;
-    }
-    if (*p == ';' || (p[0] == '/' && p[1] == '/')) break;
-    if (StartsString(text, p)) {
-      const char* q = p;
-      ScanString(q, &out);
-      p = const_cast<char*>(q);
-      continue;
-    }
-    if (!IsLetter(*p) && *p != '_') {
-      out.Put(*p++);
-      continue;
-    }
 
+    if (!MayReplace(*p)) {
+      ++p;
+      while (IsLabelChar(*p)) ++p;
+      continue;
+    }
     char* const identifier = p;
     char* name = ScanIdentifier(p);
     const char* replacement = DefineTable.Get(name);
@@ -162,27 +317,34 @@ char* Scan(char* text, const ScanKind& kind) {
       if (*p) ++p;
       while (*p && (IsBlank(*p) || *p == '[')) ++p;
       uint32_t index = 0;
+      bool found = false;
       if (!EvaluateExpression(p, index)) {
         ReportError(kind.ExpressionMessage, nullptr, LEVEL_PASS3_ONCE);
+      } else {
+        while (*p == ']') ++p;
+        CStringList* element = array;
+        for (uint32_t i = 0; element && i < index; ++i) element = element->Next;
+        if (!element) ReportError(kind.RangeMessage, nullptr, LEVEL_PASS3_ONCE);
+        else replacement = element->Text.c_str();
+        found = element != nullptr;
+      }
+      if (!found) {
+        // The output ends before the array's name.
+        out.Put(pending, static_cast<size_t>(identifier - pending));
+        pending = p;
         break;
       }
-      while (*p == ']') ++p;
-      CStringList* element = array;
-      for (uint32_t i = 0; element && i < index; ++i) element = element->Next;
-      if (!element) {
-        ReportError(kind.RangeMessage, nullptr, LEVEL_PASS3_ONCE);
-        break;
-      }
-      replacement = element->Text.c_str();
     }
 
     if (replacement && !IsExempt(text, identifier, kind.ExemptDefarray)) {
+      out.Put(pending, static_cast<size_t>(identifier - pending));
       out.Put(replacement);
       replaced = true;
-    } else {
-      for (char* c = identifier; c < p; ++c) out.Put(*c);
+      pending = p;
     }
+    // Otherwise the identifier (and an index after it) stays as written.
   }
+  out.Put(pending, static_cast<size_t>(p - pending));
 
   out.Finish();
   if (out.Used > kMaxRewritten) ReportError("line too long after macro expansion", nullptr, LEVEL_FATAL);
@@ -190,6 +352,17 @@ char* Scan(char* text, const ScanKind& kind) {
 }
 
 }  // namespace
+
+const char* StatementBufferEnd(const char* text) {
+  const auto at = reinterpret_cast<uintptr_t>(text);
+  for (const char* buffer : {static_cast<const char*>(LineBuffer), static_cast<const char*>(SubstBuffer1),
+                             static_cast<const char*>(SubstBuffer2)}) {
+    const auto begin = reinterpret_cast<uintptr_t>(buffer);
+    const size_t size = buffer == LineBuffer ? sizeof(LineBuffer) : kSubstBufferSize;
+    if (at >= begin && at < begin + size) return buffer + size;
+  }
+  return text;
+}
 
 char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
 
@@ -203,7 +376,7 @@ uint32_t CommentLine = 0;
 
 }  // namespace
 
-void MergeCommentDepth() {
+void MergeOpenedComments() {
   if (CommentDepth == 0 && CommentDelta > 0) {
     CommentFileName = CurrentFileName;
     CommentLine = CurrentLine;

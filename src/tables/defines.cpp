@@ -30,11 +30,19 @@ CDefineTable::Node* CDefineTable::FindNode(const char* name) const {
   return nullptr;
 }
 
+void CDefineTable::CountStart(const std::string& name, int step) {
+  const unsigned c = FirstChar(name.c_str());
+  starts_[c] = static_cast<uint16_t>(starts_[c] + step);
+  const uint64_t bit = uint64_t{1} << (c % 64);
+  if (starts_[c]) startMask_[c / 64] |= bit;
+  else startMask_[c / 64] &= ~bit;
+}
+
 void CDefineTable::Link(Node* node) {
   Node*& head = buckets_[NameHash(node->Name.c_str()) & (kBuckets - 1)];
   node->Next = head;
   head = node;
-  ++starts_[FirstChar(node->Name.c_str())];
+  CountStart(node->Name, 1);
 }
 
 void CDefineTable::Define(const char* name, const char* value, CStringList* array) {
@@ -75,7 +83,7 @@ bool CDefineTable::Remove(const char* name) {
     if ((*link)->Name == name) {
       Node* node = *link;
       *link = node->Next;
-      --starts_[FirstChar(name)];
+      CountStart(node->Name, -1);
       if (CurrentArray == node->Array) CurrentArray = nullptr;
       FreeStringList(node->Array);
       delete node;
@@ -95,6 +103,7 @@ void CDefineTable::RemoveAll() {
     }
   }
   std::memset(starts_, 0, sizeof(starts_));
+  startMask_[0] = startMask_[1] = 0;
   CurrentArray = nullptr;
 }
 

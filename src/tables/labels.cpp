@@ -26,22 +26,37 @@ bool InMacroExpansion = false;
 
 namespace {
 
-unsigned Hash(const char* name) {
-  uint32_t h = 0;
-  for (; *name; ++name) {
-    h = (h << 4) + static_cast<unsigned char>(*name);
-    const uint32_t g = h & 0xF0000000u;
-    if (g) {
-      h ^= g >> 24;
-      h &= ~g;
-    }
+// The name's hash, eight characters at a step. Slot positions are not
+// observable (every list walks the entries in their order), so any hash that
+// spreads the names serves.
+uint32_t Hash(std::string_view name) {
+  const char* const data = name.data();
+  const size_t size = name.size();
+  uint64_t h = size * 0x9E3779B97F4A7C15u;
+  auto mix = [&h](uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
+  };
+  auto read = [data](size_t at, size_t bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + at, bytes);
+    return word;
+  };
+  if (size >= 8) {
+    size_t i = 0;
+    for (; i + 8 < size; i += 8) mix(read(i, 8));
+    mix(read(size - 8, 8));  // the last eight, overlapping the word before
+  } else if (size >= 4) {
+    mix(read(0, 4) | read(size - 4, 4) << 32);
+  } else {
+    for (size_t i = 0; i < size; ++i) mix(static_cast<unsigned char>(data[i]));
   }
-  // The ELF hash of short names with common prefixes (l1, l2 ... l20000)
-  // fills only a quarter of the slots; a multiplicative mix of it spreads
-  // them over all of them and keeps probe chains short.
-  static_assert(CLabelTable::kSlots == 1 << 15, "the mix yields 15 bits");
-  return (h * 0x9E3779B1u) >> 17;
+  return static_cast<uint32_t>(h >> 32);
 }
+
+constexpr int kFirstSlotBits = 10;
+constexpr int kLastSlotBits = 15;
+static_assert(CLabelTable::kSlots == 1 << kLastSlotBits, "slots take the hash's top bits");
 
 // Full names are built here; reused so that no statement allocates.
 std::string FullName;
@@ -69,9 +84,9 @@ void BuildPrefix(bool local, bool global) {
   }
 }
 
-// Reads the name characters of a reference into name (cut to the label
-// length); reports an over-long name.
-void ReadReferenceName(char*& p, std::string& name) {
+// The name characters of a reference at p, cut to the label length; p moves
+// past all of them. Reports an over-long name.
+std::string_view ScanReferenceName(char*& p) {
   const char* start = p;
   while (IsLabelChar(*p)) ++p;
   size_t length = static_cast<size_t>(p - start);
@@ -82,34 +97,68 @@ void ReadReferenceName(char*& p, std::string& name) {
     }
     length = kMaxLabelLength;
   }
-  name.assign(start, length);
+  return {start, length};
 }
 
 }  // namespace
 
 // ---- CLabelTable --------------------------------------------------------------------------
 
-CLabelTable::CLabelTable()
-    : slots_(new uint16_t[kSlots]()), entries_(new CLabelEntry[kMaxEntries + 1]) {}
-
-CLabelTable::~CLabelTable() {
-  delete[] slots_;
-  delete[] entries_;
+CLabelTable::CLabelTable() : slots_(size_t{1} << kFirstSlotBits), slotBits_(kFirstSlotBits) {
+  entries_.reserve(kMaxEntries + 1);
+  entries_.emplace_back();
 }
 
-int CLabelTable::Find(const char* name) const {
-  const unsigned first = Hash(name);
+CLabelTable::~CLabelTable() = default;
+
+namespace {
+
+uint32_t Tag(uint32_t hash) { return hash << CLabelTable::kNumberBits; }
+constexpr uint32_t kNumberMask = (1u << CLabelTable::kNumberBits) - 1;
+
+}  // namespace
+
+void CLabelTable::Place(uint32_t hash, uint32_t number) {
+  const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
+  unsigned slot = SlotOf(hash);
+  while (slots_[slot]) slot = (slot + 1) & mask;
+  slots_[slot] = Tag(hash) | number;
+}
+
+void CLabelTable::Grow() {
+  ++slotBits_;
+  slots_.assign(size_t{1} << slotBits_, 0);
+  // An emptied entry is placed by the empty name it now answers to.
+  for (int number = 1; number < count_; ++number) Place(Hash(entries_[number].Name), static_cast<uint32_t>(number));
+}
+
+int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
+  const uint32_t tag = Tag(hash);
+  const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
+  const unsigned first = SlotOf(hash);
   unsigned slot = first;
-  while (slots_[slot]) {
-    if (entries_[slots_[slot]].Name == name) return slots_[slot];
-    slot = (slot + 1) & (kSlots - 1);
+  while (const uint32_t held = slots_[slot]) {
+    if ((held & ~kNumberMask) == tag) {
+      const std::string& entryName = entries_[held & kNumberMask].Name;
+      if (entryName.size() == name.size() && SameCharacters(entryName.data(), name.data(), name.size()))
+        return static_cast<int>(slot);
+    }
+    slot = (slot + 1) & mask;
     if (slot == first) break;
   }
-  return 0;
+  return -1;
 }
 
-bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool redefinable) {
-  if (const int number = Find(name)) {
+int CLabelTable::Find(std::string_view name, uint32_t hash) const {
+  const int slot = FindSlot(name, hash);
+  return slot < 0 ? 0 : static_cast<int>(slots_[slot] & kNumberMask);
+}
+
+int CLabelTable::Find(std::string_view name) const { return Find(name, Hash(name)); }
+
+bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, bool redefinable) {
+  const uint32_t hash = Hash(name);
+  if (const int number = Find(name, hash)) {
     CLabelEntry& entry = entries_[number];
     if (!entry.Redefinable && entry.Placeholder != 0xFF) return false;
     entry.Value = value;
@@ -121,20 +170,21 @@ bool CLabelTable::Insert(const char* name, uint32_t value, bool undefined, bool 
   // Only a new name needs room: a full table must still take the later
   // passes' definitions of the names it holds.
   if (count_ > kMaxEntries) ReportError("Label table full", nullptr, LEVEL_FATAL);
-  unsigned slot = Hash(name);
-  while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
-  CLabelEntry& entry = entries_[count_];
+  // At most two thirds of the slots are taken (21844 of 32768 when full).
+  if (slotBits_ < kLastSlotBits && 3 * static_cast<size_t>(count_) > 2 * slots_.size()) Grow();
+  Place(hash, static_cast<uint32_t>(count_));
+  CLabelEntry& entry = entries_.emplace_back();
   entry.Name = name;
   entry.Value = value;
   entry.Redefinable = redefinable;
   entry.Used = undefined ? 1 : -1;
   entry.Placeholder = undefined ? 0xFF : 0;
   entry.Page = static_cast<int16_t>(undefined ? -1 : MappedPageNumber(value));
-  slots_[slot] = static_cast<uint16_t>(count_++);
+  ++count_;
   return true;
 }
 
-bool CLabelTable::GetValue(const char* name, uint32_t& value) {
+bool CLabelTable::GetValue(std::string_view name, uint32_t& value) {
   value = 0;
   if (const int number = Find(name)) {
     CLabelEntry& entry = entries_[number];
@@ -151,28 +201,30 @@ bool CLabelTable::GetValue(const char* name, uint32_t& value) {
   return false;
 }
 
-void CLabelTable::SetValue(const char* name, uint32_t value) {
+void CLabelTable::SetValue(std::string_view name, uint32_t value) {
   if (const int number = Find(name)) {
     entries_[number].Value = value;
     entries_[number].Page = static_cast<int16_t>(MappedPageNumber(value));
   }
 }
 
-bool CLabelTable::IsDefined(const char* name) const {
+bool CLabelTable::IsDefined(std::string_view name) const {
   const int number = Find(name);
   return number && entries_[number].Placeholder != 0xFF;
 }
 
-bool CLabelTable::IsUsed(const char* name) const {
+bool CLabelTable::IsUsed(std::string_view name) const {
   const int number = Find(name);
   return number && entries_[number].Used == 1;
 }
 
-bool CLabelTable::Remove(const char* name) {
-  const int number = Find(name);
-  if (!number) return false;
+bool CLabelTable::Remove(std::string_view name) {
+  const int slot = FindSlot(name, Hash(name));
+  if (slot < 0) return false;
+  const uint32_t number = slots_[slot] & kNumberMask;
   CLabelEntry& entry = entries_[number];
   entry.Name.clear();
+  slots_[slot] = Tag(Hash("")) | number;  // the emptied entry still answers to ""
   entry.Value = 0;
   entry.Placeholder = 0;
   entry.Used = 0;
@@ -180,8 +232,9 @@ bool CLabelTable::Remove(const char* name) {
 }
 
 void CLabelTable::RemoveAll() {
-  for (int i = 1; i < count_; ++i) entries_[i] = CLabelEntry();
-  std::memset(slots_, 0, sizeof(uint16_t) * kSlots);
+  entries_.resize(1);
+  slotBits_ = kFirstSlotBits;
+  slots_.assign(size_t{1} << slotBits_, 0);
   count_ = 1;
 }
 
@@ -245,7 +298,7 @@ bool ResolveLabel(char*& p, uint32_t& value) {
       ReportError("Invalid labelname", q, LEVEL_PASS2);
       return false;
     }
-    ReadReferenceName(q, name);
+    name.assign(ScanReferenceName(q));
     // Innermost scope first, then each enclosing one.
     size_t scopeStart = 0;
     bool firstTry = true;
@@ -281,12 +334,19 @@ bool ResolveLabel(char*& p, uint32_t& value) {
     ReportError("Invalid labelname", FullName.c_str(), LEVEL_PASS2);
     return false;
   }
-  ReadReferenceName(p, name);
-  FullName += name;
-  if (LabelTable.GetValue(FullName.c_str(), value)) return true;
-
-  UnresolvedLabel = savedUnresolved;
-  if (!local && !global && LabelTable.GetValue(name.c_str(), value)) return true;
+  const std::string_view written = ScanReferenceName(p);
+  if (FullName.empty()) {
+    // No prefix: the name is looked up where it stands.
+    if (LabelTable.GetValue(written, value)) return true;
+    UnresolvedLabel = savedUnresolved;
+    if (!local && !global && LabelTable.GetValue(written, value)) return true;
+    FullName.assign(written);
+  } else {
+    FullName += written;
+    if (LabelTable.GetValue(FullName, value)) return true;
+    UnresolvedLabel = savedUnresolved;
+    if (!local && !global && LabelTable.GetValue(written, value)) return true;
+  }
 
   if (PassNumber == 3) ReportError("Label not found", FullName.c_str(), LEVEL_PASS2);
   value = 0;
@@ -317,7 +377,16 @@ void ResetLabelScope() {
 // ---- The label field --------------------------------------------------------------------------
 
 void ParseLabel() {
-  if (!*ParsePointer || IsBlank(*ParsePointer)) return;
+  if (!*ParsePointer) return;
+  if (IsBlank(*ParsePointer)) {
+    // No label field. The blanks before the instruction field (mostly an
+    // indentation) go too, as they would after a label.
+#ifdef BRIMVEX_BYTE_BLOCKS
+    ParsePointer = SkipBlankBlocks(ParsePointer, StatementBufferEnd(ParsePointer));
+#endif
+    SkipSpace(ParsePointer);
+    return;
+  }
 
   if (DirectivesAtLineStart && ParseDirective(true)) {
     while (*ParsePointer == ':') ++ParsePointer;

@@ -20,34 +20,60 @@ int ScanLabelNumber(const char*& p) {
   return number;
 }
 
-CLocalLabelTable::~CLocalLabelTable() {
-  while (first_) {
-    Node* next = first_->Next;
-    delete first_;
-    first_ = next;
-  }
+void CLocalLabelTable::Insert(int number, uint32_t value) {
+  if (!all_.empty() && CompiledLines < all_.back().Line) ordered_ = false;
+  byNumber_[number].push_back(static_cast<uint32_t>(all_.size()));
+  all_.push_back({CompiledLines, number, value});
 }
 
-void CLocalLabelTable::Insert(int number, uint32_t value) {
-  Node* node = new Node{CompiledLines, number, value, nullptr, last_};
-  if (last_) last_->Next = node;
-  else first_ = node;
-  last_ = node;
+const std::vector<uint32_t>* CLocalLabelTable::Positions(int number) const {
+  const auto found = byNumber_.find(number);
+  return found == byNumber_.end() ? nullptr : &found->second;
+}
+
+size_t CLocalLabelTable::FirstAfter(const std::vector<uint32_t>& positions) const {
+  size_t low = 0, high = positions.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (all_[positions[middle]].Line <= CompiledLines) low = middle + 1;
+    else high = middle;
+  }
+  return low;
 }
 
 int64_t CLocalLabelTable::SearchBackward(int number) const {
-  const Node* node = last_;
-  while (node && node->Line > CompiledLines) node = node->Previous;
-  for (; node; node = node->Previous)
-    if (node->Number == number) return node->Value;
-  return -1;
+  if (!ordered_) return LinearBackward(number);
+  const std::vector<uint32_t>* positions = Positions(number);
+  if (!positions) return -1;
+  const size_t after = FirstAfter(*positions);
+  if (after == 0) return -1;
+  return all_[(*positions)[after - 1]].Value;
 }
 
 int64_t CLocalLabelTable::SearchForward(int number) const {
-  const Node* node = first_;
-  while (node && node->Line <= CompiledLines) node = node->Next;
-  for (; node; node = node->Next)
-    if (node->Number == number) return node->Value;
+  if (!ordered_) return LinearForward(number);
+  const std::vector<uint32_t>* positions = Positions(number);
+  if (!positions) return -1;
+  const size_t after = FirstAfter(*positions);
+  if (after == positions->size()) return -1;
+  return all_[(*positions)[after]].Value;
+}
+
+// The walks of an unordered list: past the definitions on the wrong side of
+// the current statement, then on to the nearest one of the number.
+int64_t CLocalLabelTable::LinearBackward(int number) const {
+  size_t i = all_.size();
+  while (i > 0 && all_[i - 1].Line > CompiledLines) --i;
+  for (; i > 0; --i)
+    if (all_[i - 1].Number == number) return all_[i - 1].Value;
+  return -1;
+}
+
+int64_t CLocalLabelTable::LinearForward(int number) const {
+  size_t i = 0;
+  while (i < all_.size() && all_[i].Line <= CompiledLines) ++i;
+  for (; i < all_.size(); ++i)
+    if (all_[i].Number == number) return all_[i].Value;
   return -1;
 }
 

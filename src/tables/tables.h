@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // ---- Text list ---------------------------------------------------------------------
@@ -30,22 +32,23 @@ class CFunctionTable {
 
   bool Insert(const char* name, Handler handler);
   bool InsertWithDot(const char* name, Handler handler);
-  bool FindAndCall(const char* name, bool refuseEnd);
-  bool Contains(const char* name) const;
+  bool FindAndCall(std::string_view name, bool refuseEnd);
+  bool Contains(std::string_view name) const;
   int Count() const { return count_; }
   // Entries are numbered 1 .. Count() - 1.
   const std::string& Name(int number) const { return entries_[number].Name; }
 
  private:
-  int Find(const char* name) const;  // entry number or 0
+  int Find(std::string_view name) const;  // entry number or 0
   bool InsertOne(const char* name, Handler handler);
 
   struct Entry {
     std::string Name;
     Handler Function = nullptr;
+    uint64_t Head = 0;  // Name read as one number (see function_table.cpp), compared first
   };
   uint16_t slots_[kSlots] = {};
-  Entry entries_[kMaxEntries + 1];
+  std::vector<Entry> entries_ = std::vector<Entry>(1);  // entry 0 stands for none
   int count_ = 1;
 };
 
@@ -69,24 +72,38 @@ class CLabelTable {
  public:
   static constexpr int kSlots = 32768;
   static constexpr int kMaxEntries = 21844;
+  // A slot holds an entry number (15 bits) and, above it, the low 17 bits
+  // of the name's hash, compared before the entry is touched; 0 is empty.
+  static constexpr int kNumberBits = 15;
+  static_assert(kMaxEntries < 1 << kNumberBits, "entry numbers fit below the tag");
 
   CLabelTable();
   ~CLabelTable();
-  bool Insert(const char* name, uint32_t value, bool undefined, bool redefinable);
-  bool GetValue(const char* name, uint32_t& value);
-  void SetValue(const char* name, uint32_t value);
-  bool IsDefined(const char* name) const;
-  bool IsUsed(const char* name) const;
-  bool Remove(const char* name);
+  bool Insert(std::string_view name, uint32_t value, bool undefined, bool redefinable);
+  bool GetValue(std::string_view name, uint32_t& value);
+  void SetValue(std::string_view name, uint32_t value);
+  bool IsDefined(std::string_view name) const;
+  bool IsUsed(std::string_view name) const;
+  bool Remove(std::string_view name);
   void RemoveAll();  // UNDEFINE *: the table becomes empty, numbering restarts
   // Entries are numbered 1 .. Count() - 1, in the order names reached the table.
   int Count() const { return count_; }
   const CLabelEntry& Entry(int number) const { return entries_[number]; }
 
  private:
-  int Find(const char* name) const;
-  uint16_t* slots_;
-  CLabelEntry* entries_;
+  int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent
+  int Find(std::string_view name, uint32_t hash) const;
+  int Find(std::string_view name) const;
+  unsigned SlotOf(uint32_t hash) const { return hash >> (32 - slotBits_); }
+  void Place(uint32_t hash, uint32_t number);
+  // The slots grow with the names (up to kSlots), so that a small program's
+  // look-ups stay within a small part of memory.
+  void Grow();
+  std::vector<uint32_t> slots_;
+  int slotBits_ = 0;
+  // Entries 1 .. count_ - 1 (entry 0 stands for none); room for all is
+  // reserved at once, so an entry never moves.
+  std::vector<CLabelEntry> entries_;
   int count_ = 1;
 };
 
@@ -107,29 +124,42 @@ bool ResolveLabel(char*& p, uint32_t& value);
 // The pass-3 look-up of a name just defined, written as in its definition;
 // an over-long name was reported by the definition already.
 bool ResolveDefinition(const char* text, uint32_t& value);
+// The label field of the statement at ParsePointer, if it starts with a
+// non-blank; without one, ParsePointer moves on to the first non-blank.
 void ParseLabel();
 void ResetLabelScope();  // the per-pass part of InitPass
 void ModuleDirective();
 void EndModuleDirective();
 
 // ---- Numbered local labels ------------------------------------------------------------
+// Definitions are kept in the order they were made, and indexed per number,
+// so that a reference finds its nearest definition by a binary search over
+// the definitions of its number alone.
 class CLocalLabelTable {
  public:
-  ~CLocalLabelTable();
   void Insert(int number, uint32_t value);
   int64_t SearchBackward(int number) const;  // -1 when none
   int64_t SearchForward(int number) const;
 
  private:
-  struct Node {
-    uint32_t Line;
+  struct Definition {
+    uint32_t Line;  // CompiledLines at the definition
     int Number;
     uint32_t Value;
-    Node* Next;
-    Node* Previous;
   };
-  Node* first_ = nullptr;
-  Node* last_ = nullptr;
+  // The definitions of one number, as positions in all_, in order.
+  const std::vector<uint32_t>* Positions(int number) const;
+  // The first position in positions whose definition lies after the
+  // current statement.
+  size_t FirstAfter(const std::vector<uint32_t>& positions) const;
+  int64_t LinearBackward(int number) const;
+  int64_t LinearForward(int number) const;
+
+  std::vector<Definition> all_;
+  std::unordered_map<int, std::vector<uint32_t>> byNumber_;
+  // Statement numbers only grow within a pass, so definitions are ordered
+  // by them; should the counter ever wrap, the searches walk all_ instead.
+  bool ordered_ = true;
 };
 
 extern CLocalLabelTable LocalLabelTable;
@@ -148,6 +178,12 @@ class CDefineTable {
   bool Remove(const char* name);
   void RemoveAll();
   void Reset() { RemoveAll(); }
+  // False when no define's name starts with c: an identifier starting with
+  // it needs no look-up.
+  bool MayStart(char c) const { return starts_[static_cast<unsigned char>(c) & 127] != 0; }
+  // The same as a set: bit c % 64 of word c / 64 for every character c
+  // (0..127) that some define's name starts with.
+  uint64_t StartMask(int word) const { return startMask_[word]; }
   CStringList* CurrentArray = nullptr;
 
  private:
@@ -166,6 +202,8 @@ class CDefineTable {
   // Defines per first character: most identifiers start with a character no
   // define starts with, and are turned away without hashing.
   uint16_t starts_[128] = {};
+  uint64_t startMask_[2] = {};
+  void CountStart(const std::string& name, int step);
 };
 
 extern CDefineTable DefineTable;
@@ -184,6 +222,8 @@ class CMacroTable {
   // 0 not a macro, 1 a macro whose arguments were wrong, 2 expanded.
   int Expand(const char* name, char* cursor);
   void Reset();
+  // False when no macro's name starts with c.
+  bool MayStart(char c) const { return flags_[static_cast<unsigned char>(c) & 127]; }
 
  private:
   static constexpr int kBuckets = 256;
@@ -210,6 +250,8 @@ class CMacroArgumentTable {
   ~CMacroArgumentTable() { Reset(); }
   void AddArgument(const char* name, const char* value);
   const char* GetArgument(const char* name);
+  // False when GetArgument answers null for every name starting with c.
+  bool MayStart(char c) const { return c == '_' || flags_[static_cast<unsigned char>(c) & 127]; }
   void Reset();
   // The arguments bound by one expansion are dropped by restoring the head
   // the list had before it.

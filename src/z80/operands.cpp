@@ -13,121 +13,101 @@ char ClosingBracket = ')';
 
 namespace {
 
-// Every register and condition name is one to three letters. Reads the run of
-// name characters at p and, when it could be such a name (letters only,
-// all lower or all upper case), folds it to lower case into out. Returns its
-// length, or 0 when the run is no candidate.
-int ReadShortName(const char* p, char out[4]) {
-  bool lower = false;
-  bool upper = false;
+// Every register and condition name is one to three letters, all lower or
+// all upper case, followed by no other name character. Such a name is
+// looked up by a key: its letters folded to lower case, one byte each, with
+// the length above them.
+constexpr uint32_t KeyOf(const char* name) {
+  uint32_t key = 0;
   int n = 0;
-  while (IsLabelChar(p[n])) {
-    if (n == 3) return 0;
-    char c = p[n];
-    if (c >= 'a' && c <= 'z') {
-      lower = true;
-    } else if (c >= 'A' && c <= 'Z') {
-      upper = true;
-      c = static_cast<char>(c - 'A' + 'a');
-    } else {
-      return 0;
-    }
-    out[n++] = c;
-  }
-  if (lower && upper) return 0;
-  out[n] = 0;
-  return n;
+  for (; name[n]; ++n) key |= static_cast<uint32_t>(name[n]) << (8 * n);
+  return key | static_cast<uint32_t>(n) << 24;
 }
 
-constexpr int Key2(char a, char b) { return (a << 8) | b; }
-constexpr int Key3(char a, char b, char c) { return (a << 16) | (b << 8) | c; }
+struct CShortName {
+  uint32_t Key;
+  int Code;
+};
 
-Z80Reg RegisterByName(const char* w, int n) {
-  switch (n) {
-    case 1:
-      switch (w[0]) {
-        case 'b': return Z80_B;
-        case 'c': return Z80_C;
-        case 'd': return Z80_D;
-        case 'e': return Z80_E;
-        case 'h': return Z80_H;
-        case 'l': return Z80_L;
-        case 'a': return Z80_A;
-        case 'i': return Z80_I;
-        case 'r': return Z80_R;
-        case 'f': return Z80_F;
-        default: return Z80_NONE;
-      }
-    case 2:
-      switch (Key2(w[0], w[1])) {
-        case Key2('b', 'c'): return Z80_BC;
-        case Key2('d', 'e'): return Z80_DE;
-        case Key2('h', 'l'): return Z80_HL;
-        case Key2('s', 'p'): return Z80_SP;
-        case Key2('a', 'f'): return Z80_AF;
-        case Key2('i', 'x'): return Z80_IX;
-        case Key2('i', 'y'): return Z80_IY;
-        case Key2('x', 'h'): case Key2('h', 'x'): return Z80_IXH;
-        case Key2('x', 'l'): case Key2('l', 'x'): return Z80_IXL;
-        case Key2('y', 'h'): case Key2('h', 'y'): return Z80_IYH;
-        case Key2('y', 'l'): case Key2('l', 'y'): return Z80_IYL;
-        default: return Z80_NONE;
-      }
-    case 3:
-      switch (Key3(w[0], w[1], w[2])) {
-        case Key3('i', 'x', 'h'): return Z80_IXH;
-        case Key3('i', 'x', 'l'): return Z80_IXL;
-        case Key3('i', 'y', 'h'): return Z80_IYH;
-        case Key3('i', 'y', 'l'): return Z80_IYL;
-        default: return Z80_NONE;
-      }
-    default:
-      return Z80_NONE;
-  }
-}
+constexpr CShortName kRegisterNames[] = {
+    {KeyOf("b"), Z80_B},     {KeyOf("c"), Z80_C},     {KeyOf("d"), Z80_D},     {KeyOf("e"), Z80_E},
+    {KeyOf("h"), Z80_H},     {KeyOf("l"), Z80_L},     {KeyOf("a"), Z80_A},     {KeyOf("i"), Z80_I},
+    {KeyOf("r"), Z80_R},     {KeyOf("f"), Z80_F},     {KeyOf("bc"), Z80_BC},   {KeyOf("de"), Z80_DE},
+    {KeyOf("hl"), Z80_HL},   {KeyOf("sp"), Z80_SP},   {KeyOf("af"), Z80_AF},   {KeyOf("ix"), Z80_IX},
+    {KeyOf("iy"), Z80_IY},   {KeyOf("xh"), Z80_IXH},  {KeyOf("hx"), Z80_IXH},  {KeyOf("xl"), Z80_IXL},
+    {KeyOf("lx"), Z80_IXL},  {KeyOf("yh"), Z80_IYH},  {KeyOf("hy"), Z80_IYH},  {KeyOf("yl"), Z80_IYL},
+    {KeyOf("ly"), Z80_IYL},  {KeyOf("ixh"), Z80_IXH}, {KeyOf("ixl"), Z80_IXL}, {KeyOf("iyh"), Z80_IYH},
+    {KeyOf("iyl"), Z80_IYL},
+};
 
-Z80Cond ConditionByName(const char* w, int n) {
-  if (n == 1) {
-    switch (w[0]) {
-      case 'c': return Z80_CC_C;
-      case 'm': case 's': return Z80_CC_M;
-      case 'p': return Z80_CC_P;
-      case 'z': return Z80_CC_Z;
-      default: return Z80_CC_NONE;
+constexpr CShortName kConditionNames[] = {
+    {KeyOf("c"), Z80_CC_C},   {KeyOf("m"), Z80_CC_M},   {KeyOf("s"), Z80_CC_M},   {KeyOf("p"), Z80_CC_P},
+    {KeyOf("z"), Z80_CC_Z},   {KeyOf("nc"), Z80_CC_NC}, {KeyOf("nz"), Z80_CC_NZ}, {KeyOf("ns"), Z80_CC_P},
+    {KeyOf("pe"), Z80_CC_PE}, {KeyOf("po"), Z80_CC_PO},
+};
+
+// The names by key, in open addressing (a key is never 0).
+class CShortNameTable {
+ public:
+  template <size_t N>
+  constexpr explicit CShortNameTable(const CShortName (&names)[N]) {
+    static_assert(N < kSlots / 2, "the table stays sparse");
+    for (const CShortName& name : names) {
+      unsigned slot = SlotOf(name.Key);
+      while (slots_[slot].Key) slot = (slot + 1) % kSlots;
+      slots_[slot] = name;
     }
   }
-  if (n == 2) {
-    switch (Key2(w[0], w[1])) {
-      case Key2('n', 'c'): return Z80_CC_NC;
-      case Key2('n', 'z'): return Z80_CC_NZ;
-      case Key2('n', 's'): return Z80_CC_P;
-      case Key2('p', 'e'): return Z80_CC_PE;
-      case Key2('p', 'o'): return Z80_CC_PO;
-      default: return Z80_CC_NONE;
-    }
+  int Find(uint32_t key, int none) const {
+    for (unsigned slot = SlotOf(key); slots_[slot].Key; slot = (slot + 1) % kSlots)
+      if (slots_[slot].Key == key) return slots_[slot].Code;
+    return none;
   }
-  return Z80_CC_NONE;
+
+ private:
+  static constexpr unsigned kSlots = 64;
+  static constexpr unsigned SlotOf(uint32_t key) { return (key * 0x9E3779B1u) >> 26; }
+  CShortName slots_[kSlots] = {};
+};
+
+constexpr CShortNameTable kRegisterTable(kRegisterNames);
+constexpr CShortNameTable kConditionTable(kConditionNames);
+
+// The key of the short name at p and its length, or 0 when the text there
+// is no candidate.
+uint32_t ReadShortKey(const char* p, int& length) {
+  int n = 0;
+  while (n < 3 && IsLetter(p[n])) ++n;
+  if (n == 0 || IsLabelChar(p[n])) return 0;
+  const unsigned char c0 = static_cast<unsigned char>(p[0]);
+  const unsigned char c1 = n > 1 ? static_cast<unsigned char>(p[1]) : 0;
+  const unsigned char c2 = n > 2 ? static_cast<unsigned char>(p[2]) : 0;
+  // Upper-case letters have bit 5 clear: one case means the same bit in all.
+  const unsigned lowerBits = (c0 & 0x20) + (c1 & 0x20) + (c2 & 0x20);
+  if (lowerBits != 0 && lowerBits != 0x20u * static_cast<unsigned>(n)) return 0;
+  length = n;
+  const uint32_t folded = (c0 | 0x20u) | (n > 1 ? (c1 | 0x20u) << 8 : 0) | (n > 2 ? (c2 | 0x20u) << 16 : 0);
+  return folded | static_cast<uint32_t>(n) << 24;
 }
 
 // Reads one short name after blanks and looks it up; the cursor moves past
 // it only when it is found.
-template <typename Code>
-Code ReadNamed(char*& p, Code (*byName)(const char*, int), Code none) {
+int ReadNamed(char*& p, const CShortNameTable& table, int none) {
   char* q = p;
   SkipSpace(q);
-  char name[4];
-  const int n = ReadShortName(q, name);
-  if (n == 0) return none;
-  const Code code = byName(name, n);
-  if (code != none) p = q + n;
+  int length = 0;
+  const uint32_t key = ReadShortKey(q, length);
+  if (!key) return none;
+  const int code = table.Find(key, none);
+  if (code != none) p = q + length;
   return code;
 }
 
 }  // namespace
 
-Z80Reg GetRegister(char*& p) { return ReadNamed(p, RegisterByName, Z80_NONE); }
+Z80Reg GetRegister(char*& p) { return static_cast<Z80Reg>(ReadNamed(p, kRegisterTable, Z80_NONE)); }
 
-Z80Cond GetCondition(char*& p) { return ReadNamed(p, ConditionByName, Z80_CC_NONE); }
+Z80Cond GetCondition(char*& p) { return static_cast<Z80Cond>(ReadNamed(p, kConditionTable, Z80_CC_NONE)); }
 
 bool TakeOpenBracket(char*& p, char bracket) {
   SkipSpace(p);

@@ -220,6 +220,22 @@ TEST_F(ExprTest, PunctuationHelpers) {
   EXPECT_TRUE(SkipLineSpace());
 }
 
+// Names are compared in words, with an overlapping last word: every length
+// from empty to past two words, with each character in turn made to differ.
+TEST(TextCompare, EveryLengthAndEveryPosition) {
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string a, b;
+    for (size_t i = 0; i < n; ++i) a += static_cast<char>('a' + i % 26);
+    b = a;
+    EXPECT_TRUE(SameCharacters(a.data(), b.data(), n)) << n;
+    for (size_t k = 0; k < n; ++k) {
+      std::string c = a;
+      c[k] = static_cast<char>(c[k] ^ 0x01);
+      EXPECT_FALSE(SameCharacters(a.data(), c.data(), n)) << n << " " << k;
+    }
+  }
+}
+
 // ---- Numbers, characters ------------------------------------------------------
 
 TEST_F(ExprTest, EveryNumberNotation) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
 #include "expr/expr.h"
@@ -191,6 +192,49 @@ TEST(LocalLabels, NearestDefinitionInEachDirection) {
   CompiledLines = 7;
   EXPECT_EQ(table.SearchBackward(1), 0x70);  // its own statement counts as backward
   EXPECT_EQ(table.SearchForward(1), -1);
+}
+
+// The indexed searches against the plain walk of a list in definition order,
+// on random definitions: several numbers, several definitions on one
+// statement, and statement numbers that wrap around once.
+TEST(LocalLabels, SameAnswersAsAWalkOfTheList) {
+  struct Definition {
+    uint32_t line;
+    int number;
+    uint32_t value;
+  };
+  for (const bool wrap : {false, true}) {
+    CLocalLabelTable table;
+    std::vector<Definition> list;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % range;
+    };
+    uint32_t line = wrap ? 0xFFFFFF00u : 1;
+    for (int i = 0; i < 600; ++i) {
+      line += next(3);  // 0: another definition on the same statement
+      const int number = static_cast<int>(next(5));
+      CompiledLines = line;
+      table.Insert(number, static_cast<uint32_t>(i));
+      list.push_back({line, number, static_cast<uint32_t>(i)});
+    }
+    for (uint32_t probe = 0; probe < 1400; ++probe) {
+      CompiledLines = (wrap ? 0xFFFFFF00u : 0) + probe;
+      for (int number = 0; number < 6; ++number) {
+        size_t i = list.size();
+        while (i > 0 && list[i - 1].line > CompiledLines) --i;
+        while (i > 0 && list[i - 1].number != number) --i;
+        const int64_t backward = i > 0 ? int64_t{list[i - 1].value} : -1;
+        size_t j = 0;
+        while (j < list.size() && list[j].line <= CompiledLines) ++j;
+        while (j < list.size() && list[j].number != number) ++j;
+        const int64_t forward = j < list.size() ? int64_t{list[j].value} : -1;
+        ASSERT_EQ(table.SearchBackward(number), backward) << wrap << " " << probe << " " << number;
+        ASSERT_EQ(table.SearchForward(number), forward) << wrap << " " << probe << " " << number;
+      }
+    }
+  }
 }
 
 TEST(LocalLabels, ReferenceSyntax) {
