@@ -200,6 +200,30 @@ void DefinitionLine(CStructure& structure) {
   if (!SkipLineSpace()) ReportError("[STRUCT] Unexpected", ParsePointer, LEVEL_PASS2);
 }
 
+// The braces that group the initial values of an embedded structure: one
+// may open where such a structure starts and close where it ends; missing
+// closing braces are reported at the end of the values.
+int OpenBrace(char*& cursor) {
+  SkipSpace(cursor);
+  if (*cursor != '{') return 0;
+  ++cursor;
+  return 1;
+}
+
+void TakeClosingBrace(char*& cursor, int& depth) {
+  SkipSpace(cursor);
+  if (depth > 0 && *cursor == '}') {
+    ++cursor;
+    --depth;
+    TakeComma(cursor);
+  }
+}
+
+void CloseBraces(char*& cursor, int depth) {
+  for (; depth > 0; --depth)
+    if (!TakeChar(cursor, '}')) ReportError("closing } missing", nullptr, LEVEL_PASS2);
+}
+
 char EmptyText[1] = "";
 
 }  // namespace
@@ -226,12 +250,7 @@ void CStructure::CopyMembers(const CStructure& other, char*& cursor) {
   CheckGrowth(*this, 0, other.Members.size() + 2);
   const uint32_t base = Size;
   AddMember(MEMBER_OPEN, 0, 0);
-  SkipSpace(cursor);
-  int depth = 0;
-  if (*cursor == '{') {
-    ++cursor;
-    depth = 1;
-  }
+  int depth = OpenBrace(cursor);
   for (const Member& member : other.Members) {
     switch (member.Type) {
       case MEMBER_BYTE:
@@ -249,26 +268,16 @@ void CStructure::CopyMembers(const CStructure& other, char*& cursor) {
         Members.push_back({base + member.Offset, member.Length, member.Default, member.Type});
         break;
       case MEMBER_OPEN:
-        SkipSpace(cursor);
-        if (*cursor == '{') {
-          ++cursor;
-          ++depth;
-        }
+        depth += OpenBrace(cursor);
         break;
       case MEMBER_CLOSE:
-        SkipSpace(cursor);
-        if (depth > 0 && *cursor == '}') {
-          ++cursor;
-          --depth;
-          TakeComma(cursor);
-        }
+        TakeClosingBrace(cursor, depth);
         break;
       default:
         break;
     }
   }
-  for (; depth > 0; --depth)
-    if (!TakeChar(cursor, '}')) ReportError("closing } missing", nullptr, LEVEL_PASS2);
+  CloseBraces(cursor, depth);
   Size = base + other.Size;
   AddMember(MEMBER_CLOSE, 0, 0);
 }
@@ -276,26 +285,23 @@ void CStructure::CopyMembers(const CStructure& other, char*& cursor) {
 void CStructure::DefineLabels() const {
   // Outside macro expansions the '@' makes the names global; inside one the
   // first '@' only leaves the macro scope, and the second makes them global.
-  const std::string prefix = std::string(InMacroExpansion ? "@@" : "@") + FullName;
-  DefineStructureLabel(prefix, Size);
-  for (const Label& label : Labels) {
-    if (!IsValidMemberLabel(label.Name)) {
-      ReportError("Illegal labelname", nullptr, LEVEL_PASS1);
-      continue;
-    }
-    DefineStructureLabel(prefix + "." + label.Name, label.Offset);
-  }
+  DefineLabelSet(std::string(InMacroExpansion ? "@@" : "@") + FullName, Size, 0);
 }
 
 void CStructure::DefineInstanceLabels(const char* label) const {
-  const std::string name = label;
-  DefineStructureLabel(name, CurrentAddress);
+  DefineLabelSet(label, CurrentAddress, CurrentAddress);
+}
+
+// The label itself gets value; each member label, base + "." + its name,
+// gets origin plus its offset.
+void CStructure::DefineLabelSet(const std::string& base, uint32_t value, uint32_t origin) const {
+  DefineStructureLabel(base, value);
   for (const Label& member : Labels) {
     if (!IsValidMemberLabel(member.Name)) {
       ReportError("Illegal labelname", nullptr, LEVEL_PASS1);
       continue;
     }
-    DefineStructureLabel(name + "." + member.Name, CurrentAddress + member.Offset);
+    DefineStructureLabel(base + "." + member.Name, origin + member.Offset);
   }
 }
 
@@ -320,12 +326,7 @@ void CStructure::emitmembs(char*& cursor) const {
     emitted += count;
   };
 
-  SkipSpace(cursor);
-  int depth = 0;
-  if (*cursor == '{') {
-    ++cursor;
-    depth = 1;
-  }
+  int depth = OpenBrace(cursor);
   for (const Member& member : Members) {
     // Gaps left by ALIGN are filled, so that the instance agrees with its
     // labels and with the structure's size.
@@ -350,27 +351,17 @@ void CStructure::emitmembs(char*& cursor) const {
         fill(static_cast<int>(member.Default & 0xFF), member.Length);
         break;
       case MEMBER_OPEN:
-        SkipSpace(cursor);
-        if (*cursor == '{') {
-          ++cursor;
-          ++depth;
-        }
+        depth += OpenBrace(cursor);
         break;
       case MEMBER_CLOSE:
-        SkipSpace(cursor);
-        if (depth > 0 && *cursor == '}') {
-          ++cursor;
-          --depth;
-          TakeComma(cursor);
-        }
+        TakeClosingBrace(cursor, depth);
         break;
       default:
         break;
     }
   }
   if (Size > emitted) fill(0, Size - emitted);
-  for (; depth > 0; --depth)
-    if (!TakeChar(cursor, '}')) ReportError("closing } missing", nullptr, LEVEL_PASS2);
+  CloseBraces(cursor, depth);
   SkipSpace(cursor);
   if (*cursor) {
     ReportError("[STRUCT] Syntax error - too many arguments?", nullptr, LEVEL_PASS2);

@@ -320,6 +320,9 @@ class CStructure {
   void DefineLabels() const;
   void DefineInstanceLabels(const char* label) const;
   void emitmembs(char*& cursor) const;
+
+ private:
+  void DefineLabelSet(const std::string& base, uint32_t value, uint32_t origin) const;
 };
 
 class CStructureTable {
