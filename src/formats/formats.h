@@ -18,6 +18,9 @@ constexpr int kTrdCatalogueEntrySize = 16;
 // Creates a file that a directive writes; an output that is a source file of
 // this run is refused, as is one that cannot be created (both fatal).
 void CreateMachineFile(CFile& file, const char* name);
+// Whether a save directive writes its file now: in pass 3 with a device. In
+// pass 3 without one, the directive's device message is reported.
+bool SaveIsDue(const char* noDeviceMessage);
 
 // ---- SNA ----------------------------------------------------------------------------
 bool SaveSNA(const char* fileName, uint16_t start);

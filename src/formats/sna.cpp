@@ -96,9 +96,7 @@ bool SaveSNA(const char* fileName, uint16_t start) {
 }
 
 void SavesnaDirective() {
-  const bool due = PassNumber == 3 && DeviceID;
-  if (PassNumber == 3 && !DeviceID)
-    ReportError("SAVESNA only allowed in real device emulation mode (See DEVICE)", nullptr, LEVEL_PASS2);
+  const bool due = SaveIsDue("SAVESNA only allowed in real device emulation mode (See DEVICE)");
   const std::string name = ScanFileName(ParsePointer, false);
   uint32_t start;
   if (!TakeComma(ParsePointer)) {

@@ -199,9 +199,7 @@ bool SaveTAP(const char* fileName, uint16_t start) {
 }
 
 void SavetapDirective() {
-  const bool due = PassNumber == 3 && DeviceID;
-  if (PassNumber == 3 && !DeviceID)
-    ReportError("SAVETAP only allowed in real device emulation mode (See DEVICE)", nullptr, LEVEL_PASS2);
+  const bool due = SaveIsDue("SAVETAP only allowed in real device emulation mode (See DEVICE)");
   const std::string name = ScanFileName(ParsePointer, false);
   uint32_t start;
   if (!TakeComma(ParsePointer)) {

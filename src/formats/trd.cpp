@@ -59,6 +59,20 @@ bool ReadFileNameAndComma(const char* noParameters, std::string& name) {
   return comma;
 }
 
+// The TR-DOS name of SAVEHOB and SAVETRD and the comma after it.
+bool ReadTrdNameAndComma(const char* syntaxError, const char* noParameters, std::string& name) {
+  name = ScanFileNameWord(ParsePointer);
+  if (name.empty()) {
+    ReportError(syntaxError, nullptr, LEVEL_PASS3);
+    return false;
+  }
+  if (!TakeComma(ParsePointer)) {
+    ReportError(noParameters, nullptr, LEVEL_PASS3);
+    return false;
+  }
+  return true;
+}
+
 bool ReadValue(const char* syntaxError, int64_t& value) {
   uint32_t number;
   if (!EvaluateExpression(ParsePointer, number)) {
@@ -86,6 +100,12 @@ bool WriteZeros(CFile& file, size_t count) {
 void CreateMachineFile(CFile& file, const char* name) {
   if (IsSourceFile(name)) ReportError("Output file is a source file", name, LEVEL_FATAL);
   if (!file.Open(name, "wb")) ReportError("Error opening file", name, LEVEL_FATAL);
+}
+
+bool SaveIsDue(const char* noDeviceMessage) {
+  if (PassNumber != 3) return false;
+  if (!DeviceID) ReportError(noDeviceMessage, nullptr, LEVEL_PASS2);
+  return DeviceID != nullptr;
 }
 
 CTrdName SplitTRDName(const char* text) {
@@ -318,9 +338,7 @@ bool trdimage_addfile(const char* image, const char* trdName, int64_t start, int
 }
 
 void SavebinDirective() {
-  const bool due = PassNumber == 3 && DeviceID;
-  if (PassNumber == 3 && !DeviceID)
-    ReportError("SAVEBIN only allowed in real device emulation mode (See DEVICE)", nullptr, LEVEL_PASS2);
+  const bool due = SaveIsDue("SAVEBIN only allowed in real device emulation mode (See DEVICE)");
   std::string name;
   if (!ReadFileNameAndComma("[SAVEBIN] Syntax error. No parameters", name)) return;
   int64_t start, length = -1;
@@ -336,20 +354,11 @@ void SavebinDirective() {
 }
 
 void SavehobDirective() {
-  const bool due = PassNumber == 3 && DeviceID;
-  if (PassNumber == 3 && !DeviceID)
-    ReportError("SAVEHOB only allowed in real device emulation mode (See DEVICE)", nullptr, LEVEL_PASS2);
+  const bool due = SaveIsDue("SAVEHOB only allowed in real device emulation mode (See DEVICE)");
   std::string name;
   if (!ReadFileNameAndComma("[SAVEHOB] Syntax error. No parameters", name)) return;
-  const std::string trdName = ScanFileNameWord(ParsePointer);
-  if (trdName.empty()) {
-    ReportError("[SAVEHOB] Syntax error", nullptr, LEVEL_PASS3);
-    return;
-  }
-  if (!TakeComma(ParsePointer)) {
-    ReportError("[SAVEHOB] Syntax error. No parameters", nullptr, LEVEL_PASS3);
-    return;
-  }
+  std::string trdName;
+  if (!ReadTrdNameAndComma("[SAVEHOB] Syntax error", "[SAVEHOB] Syntax error. No parameters", trdName)) return;
   int64_t start, length = -1;
   if (!ReadValue("[SAVEHOB] Syntax error", start)) return;
   if (static_cast<uint32_t>(start) > 0xFFFF) {
@@ -380,20 +389,11 @@ void EmptytrdDirective() {
 }
 
 void SavetrdDirective() {
-  const bool due = PassNumber == 3 && DeviceID;
-  if (PassNumber == 3 && !DeviceID)
-    ReportError("SAVETRD only allowed in real device emulation mode (See DEVICE)", nullptr, LEVEL_PASS2);
+  const bool due = SaveIsDue("SAVETRD only allowed in real device emulation mode (See DEVICE)");
   std::string image;
   if (!ReadFileNameAndComma("[SAVETRD] Syntax error. No parameters", image)) return;
-  const std::string trdName = ScanFileNameWord(ParsePointer);
-  if (trdName.empty()) {
-    ReportError("[SAVETRD] Syntax error", nullptr, LEVEL_PASS3);
-    return;
-  }
-  if (!TakeComma(ParsePointer)) {
-    ReportError("[SAVETRD] Syntax error. No parameters", nullptr, LEVEL_PASS3);
-    return;
-  }
+  std::string trdName;
+  if (!ReadTrdNameAndComma("[SAVETRD] Syntax error", "[SAVETRD] Syntax error. No parameters", trdName)) return;
   int64_t start, length = -1, autostart = -1;
   if (!ReadValue("[SAVETRD] Syntax error", start)) return;
   if (static_cast<uint32_t>(start) > 0xFFFF) {
