@@ -105,6 +105,8 @@ void CountStatement() {
 }
 
 void ParseLine() {
+  const int plainPrefix = ReadPlainPrefix;
+  ReadPlainPrefix = -1;
   CountStatement();
   CommentDelta = 0;
   SubstitutionLevel = 0;
@@ -114,7 +116,7 @@ void ParseLine() {
   }
 
   const bool commentWasOpen = CommentDepth > 0;
-  ParsePointer = SubstituteLine(LineBuffer);
+  ParsePointer = SubstituteStatement(LineBuffer, plainPrefix);
   if (CharacterConversion) ConvertCharacters(ParsePointer);
 
   // A statement that starts inside a block comment and does not close it

@@ -219,6 +219,7 @@ class CDefineTable {
   // The same as a set: bit c % 64 of word c / 64 for every character c
   // (0..127) that some define's name starts with.
   uint64_t StartMask(int word) const { return startMask_[word]; }
+  bool Empty() const { return (startMask_[0] | startMask_[1]) == 0; }
   CStringList* CurrentArray = nullptr;
 
  private:
