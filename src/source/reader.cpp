@@ -114,8 +114,7 @@ void ClearScannerFlags() {
 }
 
 // Refills the read buffer when it is empty; false when the file has no more.
-bool FillBuffer() {
-  if (Reader.Position < Reader.End) return true;
+[[gnu::noinline]] bool Refill() {
   if (Reader.Ended || !Reader.File) return false;
   const size_t count = Reader.File->Read(Reader.Buffer, kReadChunk);
   Reader.BytesRead += count;
@@ -126,6 +125,8 @@ bool FillBuffer() {
   if (count == 0) Reader.Ended = true;
   return count > 0;
 }
+
+inline bool FillBuffer() { return Reader.Position < Reader.End || Refill(); }
 
 // Consumes the next byte if it equals c.
 bool TakeNext(char c) {
