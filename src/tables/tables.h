@@ -94,8 +94,15 @@ extern CFunctionTable RepeatKeywordTable;
 // ---- Labels --------------------------------------------------------------------------
 constexpr int kMaxLabelLength = 64;
 
+// A label's name as the table keeps it: in one block of text with the other
+// names, followed by a NUL.
+struct CLabelName : std::string_view {
+  using std::string_view::string_view;
+  const char* c_str() const { return data(); }
+};
+
 struct CLabelEntry {
-  std::string Name;
+  CLabelName Name;
   uint8_t Placeholder = 0;   // 0xFF while only referenced
   uint8_t Redefinable = 0;
   uint32_t Value = 0;
@@ -123,22 +130,35 @@ class CLabelTable {
   void RemoveAll();  // UNDEFINE *: the table becomes empty, numbering restarts
   // Entries are numbered 1 .. Count() - 1, in the order names reached the table.
   int Count() const { return count_; }
-  const CLabelEntry& Entry(int number) const { return entries_[number]; }
+  // A view of the entry; its name stays valid until a name is added.
+  CLabelEntry Entry(int number) const;
 
  private:
+  // What a look-up touches, together: 16 bytes an entry. The name is
+  // NameLength bytes at NameAt in names_.
+  struct Hot {
+    uint32_t Value = 0;
+    uint32_t NameAt = 0;
+    uint16_t NameLength = 0;
+    int16_t Page = -1;
+    uint8_t Placeholder = 0;
+    uint8_t Redefinable = 0;
+    int8_t Used = -1;
+  };
   int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent
   int Find(std::string_view name, uint32_t hash) const;
   int Find(std::string_view name) const;
   unsigned SlotOf(uint32_t hash) const { return hash >> (32 - slotBits_); }
   void Place(uint32_t hash, uint32_t number);
+  std::string_view NameOf(const Hot& entry) const { return {names_.data() + entry.NameAt, entry.NameLength}; }
   // The slots grow with the names (up to kSlots), so that a small program's
   // look-ups stay within a small part of memory.
   void Grow();
   std::vector<uint32_t> slots_;
   int slotBits_ = 0;
-  // Entries 1 .. count_ - 1 (entry 0 stands for none); room for all is
-  // reserved at once, so an entry never moves.
-  std::vector<CLabelEntry> entries_;
+  // Entries 1 .. count_ - 1 (entry 0 stands for none).
+  std::vector<Hot> entries_;
+  std::vector<char> names_;
   int count_ = 1;
 };
 
