@@ -49,6 +49,9 @@ constexpr int kScanBlock = 16;
 
 #if defined(__GNUC__)
 #define BRIMVEX_BYTE_BLOCKS 1
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Sixteen bytes; comparisons give 0xFF in each byte where they hold, 0 elsewhere.
 typedef unsigned char CScanBlock __attribute__((vector_size(kScanBlock)));
@@ -63,6 +66,11 @@ inline void StoreScanBlock(char* p, CScanBlock block) { std::memcpy(p, &block, s
 
 // The position of the first marked byte, or kScanBlock when none is.
 inline int FirstMarked(CScanBlock marks) {
+#if defined(__SSE2__)
+  // One bit per byte, the first byte lowest.
+  const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(marks)));
+  return bits ? std::countr_zero(bits) : kScanBlock;
+#else
   uint64_t half[2];
   std::memcpy(half, &marks, sizeof(half));
   for (int i = 0; i < 2; ++i) {
@@ -72,6 +80,7 @@ inline int FirstMarked(CScanBlock marks) {
     return 8 * i + bits / 8;
   }
   return kScanBlock;
+#endif
 }
 
 // Skips whole blocks of blanks from p while they lie before limit; the

@@ -148,7 +148,25 @@ void EmitBytes(const int* list) {
     if (ParsePointer) *ParsePointer = 0;
     return;
   }
-  for (; *list != -1; ++list) PutByte(*list);
+  if (DeviceID) {
+    for (; *list != -1; ++list) PutByte(*list);
+    return;
+  }
+  // Without emulated memory an instruction's bytes only move the addresses
+  // and, in pass 3, join the output buffer: in one step where the buffer
+  // takes them all without a flush.
+  int count = 0;
+  for (; list[count] != -1; ++count) RecordLineByte(list[count]);
+  if (PassNumber == 3) {
+    if (OutputBufferCount + count >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
+      for (int i = 0; i < count; ++i) StoreByte(static_cast<uint8_t>(list[i]), false);
+      return;
+    }
+    for (int i = 0; i < count; ++i) OutputBuffer[OutputBufferCount + i] = static_cast<uint8_t>(list[i]);
+    OutputBufferCount += count;
+  }
+  if (DispActive) RealAddress += static_cast<uint32_t>(count);
+  CurrentAddress += static_cast<uint32_t>(count);
 }
 
 void EmitWords(const int* list) {

@@ -61,9 +61,9 @@ size_t SavedExtent(const char* buffer) {
 }
 
 // The word ParseDirective read and did not take, and where it ended: the
-// instruction field reads the same word next.
-char* UnusedWord = nullptr;
-size_t UnusedWordLength = 0;
+// instruction field tries the same key next.
+bool UnusedWord = false;
+CNameKey UnusedKey;
 char* UnusedWordEnd = nullptr;
 
 // The .N repetitions; kept out of ParseDirective, whose frame every block
@@ -105,6 +105,8 @@ void CountStatement() {
 }
 
 void ParseLine() {
+  const int plainPrefix = ReadPlainPrefix;
+  ReadPlainPrefix = -1;
   CountStatement();
   CommentDelta = 0;
   SubstitutionLevel = 0;
@@ -114,7 +116,7 @@ void ParseLine() {
   }
 
   const bool commentWasOpen = CommentDepth > 0;
-  ParsePointer = SubstituteLine(LineBuffer);
+  ParsePointer = SubstituteStatement(LineBuffer, plainPrefix);
   if (CharacterConversion) ConvertCharacters(ParsePointer);
 
   // A statement that starts inside a block comment and does not close it
@@ -200,15 +202,19 @@ bool ParseMacroOrStructure() {
 }
 
 void ParseInstruction() {
-  UnusedWord = nullptr;
+  UnusedWord = false;
   if (ParseDirective(false)) return;
   InstructionStart = ParsePointer;
-  char* word = UnusedWord;
-  size_t length = UnusedWordLength;
-  if (word) ParsePointer = UnusedWordEnd;
-  else word = ScanInstruction(ParsePointer, &length);
+  CNameKey key;
+  bool word = UnusedWord;
   if (word) {
-    if (MnemonicTable.FindAndCall({word, length}, false)) return;
+    key = UnusedKey;
+    ParsePointer = UnusedWordEnd;
+  } else {
+    word = ScanInstructionKey(ParsePointer, key);
+  }
+  if (word) {
+    if (MnemonicTable.FindAndCall(key, false)) return;
     ReportError("Unrecognized instruction", InstructionStart, LEVEL_PASS3);
     *ParsePointer = 0;
     return;
@@ -219,19 +225,19 @@ void ParseInstruction() {
 bool ParseDirective(bool lineStart) {
   char* const saved = ParsePointer;
   InstructionStart = ParsePointer;
-  size_t length = 0;
-  char* word = ScanInstruction(ParsePointer, &length);
-  if (!word) {
+  CNameKey key;
+  if (!ScanInstructionKey(ParsePointer, key)) {
     if (TakeMapAlignment()) return true;
     ParsePointer = saved;
     return false;
   }
-  if (DirectiveTable.FindAndCall({word, length}, lineStart)) return true;
+  if (DirectiveTable.FindAndCall(key, lineStart)) return true;
 
   // A `.N` or `.(expression)` prefix repeats the rest of the statement.
+  const char* const word = key.Text;
   if (word[0] != '.' || !(IsDigit(word[1]) || *ParsePointer == '(')) {
-    UnusedWord = word;
-    UnusedWordLength = length;
+    UnusedWord = true;
+    UnusedKey = key;
     UnusedWordEnd = ParsePointer;
     ParsePointer = saved;
     return false;
@@ -239,8 +245,12 @@ bool ParseDirective(bool lineStart) {
   uint32_t count = 0;
   bool evaluated;
   if (IsDigit(word[1])) {
-    char* digits = word + 1;
-    evaluated = EvaluateExpression(digits, count);
+    // The count is the word's own digits, whatever follows the word.
+    static char digits[kLineBufferSize];
+    std::memcpy(digits, word + 1, key.Length - 1);
+    digits[key.Length - 1] = 0;
+    char* cursor = digits;
+    evaluated = EvaluateExpression(cursor, count);
   } else {
     evaluated = EvaluateExpression(ParsePointer, count);
   }
@@ -262,9 +272,9 @@ bool ParseDirective(bool lineStart) {
 bool ParseRepeatKeyword() {
   char* const saved = ParsePointer;
   InstructionStart = ParsePointer;
-  size_t length = 0;
-  char* word = ScanInstruction(ParsePointer, &length);
-  if (word && RepeatKeywordTable.FindAndCall({word, length}, false)) return true;
+  CNameKey key;
+  const bool word = ScanInstructionKey(ParsePointer, key);
+  if (word && RepeatKeywordTable.FindAndCall(key, false)) return true;
   if (!word && TakeMapAlignment()) return true;
   ParsePointer = saved;
   return false;

@@ -114,8 +114,7 @@ void ClearScannerFlags() {
 }
 
 // Refills the read buffer when it is empty; false when the file has no more.
-bool FillBuffer() {
-  if (Reader.Position < Reader.End) return true;
+[[gnu::noinline]] bool Refill() {
   if (Reader.Ended || !Reader.File) return false;
   const size_t count = Reader.File->Read(Reader.Buffer, kReadChunk);
   Reader.BytesRead += count;
@@ -127,6 +126,8 @@ bool FillBuffer() {
   return count > 0;
 }
 
+inline bool FillBuffer() { return Reader.Position < Reader.End || Refill(); }
+
 // Consumes the next byte if it equals c.
 bool TakeNext(char c) {
   if (!FillBuffer() || Reader.Buffer[Reader.Position] != c) return false;
@@ -134,8 +135,11 @@ bool TakeNext(char c) {
   return true;
 }
 
-// The statement being collected into LineBuffer.
+// The statement being collected into LineBuffer, and where its first byte
+// that substitution must look at (a quote, a slash, a comment start, a NUL)
+// was put; -1 while there is none.
 int Length = 0;
+int FirstSpecial = -1;
 
 // Each physical line is counted once, before its first statement is used.
 void CountPhysicalLine() {
@@ -162,6 +166,7 @@ void Put(char c) {
 
 void StartStatement(char blank) {
   Length = 0;
+  FirstSpecial = -1;
   if (blank) Put(blank);
 }
 
@@ -176,7 +181,10 @@ void Deliver(bool parse, bool lineEnd) {
     ClearScannerFlags();
     Reader.NewPhysicalLine = true;
   }
-  if (parse) ParseLine();
+  if (parse) {
+    ReadPlainPrefix = FirstSpecial < 0 ? Length : FirstSpecial;
+    ParseLine();
+  }
 }
 
 struct PlainTable {
@@ -185,6 +193,8 @@ struct PlainTable {
     for (int c = 0; c < 256; ++c) {
       uint8_t bits = PLAIN_LABEL | PLAIN_CODE | PLAIN_SINGLE | PLAIN_DOUBLE | PLAIN_COMMENT;
       if (c == '\n' || c == '\r' || c == 0x1A) bits = 0;
+      // A NUL ends the statement for every later scan: substitution must see it.
+      if (c == 0) bits &= ~(PLAIN_LABEL | PLAIN_CODE);
       if (c == ':' || c == ';' || c == '/') bits &= ~(PLAIN_LABEL | PLAIN_CODE);
       if (c == '\'') bits &= ~(PLAIN_LABEL | PLAIN_CODE | PLAIN_SINGLE);
       if (c == '"') bits &= ~(PLAIN_LABEL | PLAIN_CODE | PLAIN_DOUBLE);
@@ -364,6 +374,7 @@ void ReadLines(bool parse) {
       else if (IsBlank(c)) Reader.PastLabelField = true;
     }
     NoteFlags();
+    if (FirstSpecial < 0) FirstSpecial = Length;
     Put(c);
   }
 }

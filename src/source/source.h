@@ -62,6 +62,14 @@ extern int SubstitutionLevel;
 extern int CommentDepth;
 extern int CommentDelta;
 char* SubstituteLine(char* text);
+// The statement the reader hands to ParseLine: the length of its start in
+// which no byte but an identifier's can need a decision of substitution (no
+// quote, slash, comment start or NUL), or -1 when not known. ParseLine takes
+// it and sets it back to -1, so that it describes that statement alone.
+extern int ReadPlainPrefix;
+// SubstituteLine of a statement whose first plainPrefix bytes hold nothing
+// but identifiers and plain characters (plainPrefix -1: not known).
+char* SubstituteStatement(char* text, int plainPrefix);
 // The end of the statement buffer (LineBuffer, SubstBuffer1, SubstBuffer2)
 // that holds text, up to which a block scan may read ahead of the text's
 // end; text itself when it lies in none of them.

@@ -144,6 +144,40 @@ const QuickStarts& CurrentQuickStarts() {
   return p;
 }
 
+// Within the first n bytes of text, in which the reader found no quote,
+// slash, comment start or NUL: the first character that SkipQuiet would stop
+// at, a character some define's name starts with that does not follow a
+// letter or '_'; text + n when there is none. Null when the define names
+// start with too many characters for the block scan.
+[[gnu::always_inline]] inline char* SkipPlainPrefix(char* text, size_t n, const char* limit) {
+  char* const end = text + n;
+  const QuickStarts& quick = CurrentQuickStarts();
+  if (quick.Count <= 0) return quick.Count == 0 ? end : nullptr;
+  auto startsHere = [text](const char* p) { return p == text || !StartsName(p[-1]); };
+  char* p = text;
+#ifdef BRIMVEX_BYTE_BLOCKS
+  for (; p < end && p + kScanBlock <= limit; p += kScanBlock) {
+    const CScanBlock x = LoadScanBlock(p);
+    CScanBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
+    for (int i = 1; i < quick.Count; ++i) starts |= x == static_cast<unsigned char>(quick.Chars[i]);
+    // Most marks are a '_' inside a name: each is looked at and cleared.
+    for (int at = FirstMarked(starts); at < kScanBlock; at = FirstMarked(starts)) {
+      char* const q = p + at;
+      if (q >= end) return end;
+      if (startsHere(q)) return q;
+      starts[at] = 0;
+    }
+  }
+#else
+  (void)limit;
+#endif
+  for (; p < end; ++p) {
+    for (int i = 0; i < quick.Count; ++i)
+      if (*p == quick.Chars[i] && startsHere(p)) return p;
+  }
+  return end;
+}
+
 // Whether the character at p continues an identifier. From, before p, is
 // outside any identifier: an identifier starts at the first letter or '_'
 // of a run of name characters.
@@ -198,7 +232,7 @@ char* SkipString(char* p) {
   return p;
 }
 
-char* Scan(char* text, const ScanKind& kind);
+char* Scan(char* text, const ScanKind& kind, int plainPrefix = -1);
 
 // The first scan has already cut the comments out of the text, so a rescan
 // starts outside them; a comment left open at the end of the statement stays
@@ -217,19 +251,25 @@ char* ScanAgain(char* text, const ScanKind& kind) {
 // known, the first character that needs a decision (null: not looked for).
 [[gnu::noinline]] char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known);
 
-char* Scan(char* text, const ScanKind& kind) {
+char* Scan(char* text, const ScanKind& kind, int plainPrefix) {
   if (++SubstitutionLevel > kMaxSubstitutions)
     ReportError("Over 20 defines nested", nullptr, LEVEL_FATAL);
   const char* const limit = StatementBufferEnd(text);
   char* known = nullptr;
   if (!CommentDepth && !CommentDelta) {
     // Most statements hold nothing to replace or cut out: copied whole.
-    known = SkipQuiet(text, limit);
+    // Where no name can be replaced, the reader has found the first byte
+    // that needs a decision already.
+    if (plainPrefix >= 0 && !InMacroExpansion) known = SkipPlainPrefix(text, static_cast<size_t>(plainPrefix), limit);
+    if (!known) known = SkipQuiet(text, limit);
     if (!*known) {
-      const size_t length = static_cast<size_t>(known - text);
+      // Past kMaxRewritten only the report matters, and the copy stays
+      // within the shortest statement buffer.
+      size_t length = static_cast<size_t>(known - text);
+      if (length > kMaxRewritten + 1) length = kMaxRewritten + 1;
 #ifdef BRIMVEX_BYTE_BLOCKS
       // In blocks: the scan has read them all within the buffer already.
-      if (length + kScanBlock <= static_cast<size_t>(kSubstBufferSize)) {
+      if (length + kScanBlock <= static_cast<size_t>(kSubstBufferSize) && known + kScanBlock <= limit) {
         for (size_t i = 0; i < length; i += kScanBlock) StoreScanBlock(kind.Buffer + i, LoadScanBlock(text + i));
         kind.Buffer[length] = 0;
         if (length > kMaxRewritten) ReportError("line too long after macro expansion", nullptr, LEVEL_FATAL);
@@ -365,6 +405,10 @@ const char* StatementBufferEnd(const char* text) {
 }
 
 char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
+
+int ReadPlainPrefix = -1;
+
+char* SubstituteStatement(char* text, int plainPrefix) { return Scan(text, kFirstScan, plainPrefix); }
 
 char* SubstituteAgain(char* text) { return Scan(text, kLaterScan); }
 

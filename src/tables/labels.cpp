@@ -118,6 +118,18 @@ constexpr uint32_t kNumberMask = (1u << CLabelTable::kNumberBits) - 1;
 
 }  // namespace
 
+CLabelEntry CLabelTable::Entry(int number) const {
+  const Hot& hot = entries_[number];
+  CLabelEntry entry;
+  entry.Name = CLabelName(names_.data() + hot.NameAt, hot.NameLength);
+  entry.Placeholder = hot.Placeholder;
+  entry.Redefinable = hot.Redefinable;
+  entry.Value = hot.Value;
+  entry.Used = hot.Used;
+  entry.Page = hot.Page;
+  return entry;
+}
+
 void CLabelTable::Place(uint32_t hash, uint32_t number) {
   const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
   unsigned slot = SlotOf(hash);
@@ -129,7 +141,8 @@ void CLabelTable::Grow() {
   ++slotBits_;
   slots_.assign(size_t{1} << slotBits_, 0);
   // An emptied entry is placed by the empty name it now answers to.
-  for (int number = 1; number < count_; ++number) Place(Hash(entries_[number].Name), static_cast<uint32_t>(number));
+  for (int number = 1; number < count_; ++number)
+    Place(Hash(NameOf(entries_[number])), static_cast<uint32_t>(number));
 }
 
 int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
@@ -139,8 +152,8 @@ int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
   unsigned slot = first;
   while (const uint32_t held = slots_[slot]) {
     if ((held & ~kNumberMask) == tag) {
-      const std::string& entryName = entries_[held & kNumberMask].Name;
-      if (entryName.size() == name.size() && SameCharacters(entryName.data(), name.data(), name.size()))
+      const Hot& entry = entries_[held & kNumberMask];
+      if (entry.NameLength == name.size() && SameCharacters(names_.data() + entry.NameAt, name.data(), name.size()))
         return static_cast<int>(slot);
     }
     slot = (slot + 1) & mask;
@@ -159,7 +172,7 @@ int CLabelTable::Find(std::string_view name) const { return Find(name, Hash(name
 bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, bool redefinable) {
   const uint32_t hash = Hash(name);
   if (const int number = Find(name, hash)) {
-    CLabelEntry& entry = entries_[number];
+    Hot& entry = entries_[number];
     if (!entry.Redefinable && entry.Placeholder != 0xFF) return false;
     entry.Value = value;
     entry.Placeholder = 0;
@@ -173,8 +186,11 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
   // At most two thirds of the slots are taken (21844 of 32768 when full).
   if (slotBits_ < kLastSlotBits && 3 * static_cast<size_t>(count_) > 2 * slots_.size()) Grow();
   Place(hash, static_cast<uint32_t>(count_));
-  CLabelEntry& entry = entries_.emplace_back();
-  entry.Name = name;
+  Hot& entry = entries_.emplace_back();
+  entry.NameAt = static_cast<uint32_t>(names_.size());
+  entry.NameLength = static_cast<uint16_t>(name.size());
+  names_.insert(names_.end(), name.begin(), name.end());
+  names_.push_back(0);
   entry.Value = value;
   entry.Redefinable = redefinable;
   entry.Used = undefined ? 1 : -1;
@@ -186,8 +202,9 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
 
 bool CLabelTable::GetValue(std::string_view name, uint32_t& value) {
   value = 0;
-  if (const int number = Find(name)) {
-    CLabelEntry& entry = entries_[number];
+  const uint32_t hash = Hash(name);
+  if (const int number = Find(name, hash)) {
+    Hot& entry = entries_[number];
     if (entry.Used == -1 && PassNumber != 3) entry.Used = 1;
     if (entry.Placeholder == 0xFF) {
       UnresolvedLabel = 2;
@@ -222,9 +239,10 @@ bool CLabelTable::Remove(std::string_view name) {
   const int slot = FindSlot(name, Hash(name));
   if (slot < 0) return false;
   const uint32_t number = slots_[slot] & kNumberMask;
-  CLabelEntry& entry = entries_[number];
-  entry.Name.clear();
-  slots_[slot] = Tag(Hash("")) | number;  // the emptied entry still answers to ""
+  Hot& entry = entries_[number];
+  // The name's text stays in names_, unused; the entry now answers to "".
+  entry.NameLength = 0;
+  slots_[slot] = Tag(Hash("")) | number;
   entry.Value = 0;
   entry.Placeholder = 0;
   entry.Used = 0;
@@ -233,6 +251,7 @@ bool CLabelTable::Remove(std::string_view name) {
 
 void CLabelTable::RemoveAll() {
   entries_.resize(1);
+  names_.clear();
   slotBits_ = kFirstSlotBits;
   slots_.assign(size_t{1} << slotBits_, 0);
   count_ = 1;

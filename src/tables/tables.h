@@ -25,6 +25,26 @@ uint32_t NameHash(const char* name);
 // ---- Name-to-handler tables ------------------------------------------------------------
 using Handler = void (*)();
 
+// A name as the handler tables look it up: its first eight characters read
+// as one number (one byte each, zero above the last), and the characters
+// after them mixed into another. Two names of up to eight characters are the
+// same exactly when their heads and lengths are; longer ones compare their
+// tails as text. A word is turned into its key once, and every table it is
+// tried in uses that key.
+struct CNameKey {
+  const char* Text = nullptr;
+  size_t Length = 0;
+  uint64_t Head = 0;
+  uint64_t Rest = 0;
+  unsigned Slot = 0;  // the first slot to probe in a table
+};
+CNameKey NameKeyOf(std::string_view name);
+// The word of the instruction field at p, read where it stands: after
+// blanks, a letter or '.', then letters, digits and '_' (the same word as
+// ScanInstruction's). False, with p after the blanks, when there is none;
+// otherwise p moves past the word.
+bool ScanInstructionKey(char*& p, CNameKey& key);
+
 class CFunctionTable {
  public:
   static constexpr int kSlots = 4096;
@@ -32,21 +52,36 @@ class CFunctionTable {
 
   bool Insert(const char* name, Handler handler);
   bool InsertWithDot(const char* name, Handler handler);
-  bool FindAndCall(std::string_view name, bool refuseEnd);
-  bool Contains(std::string_view name) const;
+  bool FindAndCall(std::string_view name, bool refuseEnd) { return FindAndCall(NameKeyOf(name), refuseEnd); }
+  bool FindAndCall(const CNameKey& key, bool refuseEnd);
+  bool Contains(std::string_view name) const { return Find(NameKeyOf(name)) != 0; }
+  bool Contains(const CNameKey& key) const { return Find(key) != 0; }
   int Count() const { return count_; }
   // Entries are numbered 1 .. Count() - 1.
   const std::string& Name(int number) const { return entries_[number].Name; }
 
  private:
-  int Find(std::string_view name) const;  // entry number or 0
+  // Entry number or 0.
+  [[gnu::always_inline]] int Find(const CNameKey& key) const {
+    unsigned slot = key.Slot;
+    while (const int number = slots_[slot]) {
+      const Entry& entry = entries_[number];
+      if (entry.Head == key.Head && entry.Name.size() == key.Length && (key.Length <= 8 || SameTail(entry, key)))
+        return number;
+      slot = (slot + 1) & (kSlots - 1);
+      if (slot == key.Slot) break;
+    }
+    return 0;
+  }
   bool InsertOne(const char* name, Handler handler);
 
   struct Entry {
     std::string Name;
     Handler Function = nullptr;
-    uint64_t Head = 0;  // Name read as one number (see function_table.cpp), compared first
+    uint64_t Head = 0;
+    bool DottedEnd = false;  // ".end" / ".END", refused at the start of a line
   };
+  static bool SameTail(const Entry& entry, const CNameKey& key);
   uint16_t slots_[kSlots] = {};
   std::vector<Entry> entries_ = std::vector<Entry>(1);  // entry 0 stands for none
   int count_ = 1;
@@ -59,8 +94,15 @@ extern CFunctionTable RepeatKeywordTable;
 // ---- Labels --------------------------------------------------------------------------
 constexpr int kMaxLabelLength = 64;
 
+// A label's name as the table keeps it: in one block of text with the other
+// names, followed by a NUL.
+struct CLabelName : std::string_view {
+  using std::string_view::string_view;
+  const char* c_str() const { return data(); }
+};
+
 struct CLabelEntry {
-  std::string Name;
+  CLabelName Name;
   uint8_t Placeholder = 0;   // 0xFF while only referenced
   uint8_t Redefinable = 0;
   uint32_t Value = 0;
@@ -88,22 +130,35 @@ class CLabelTable {
   void RemoveAll();  // UNDEFINE *: the table becomes empty, numbering restarts
   // Entries are numbered 1 .. Count() - 1, in the order names reached the table.
   int Count() const { return count_; }
-  const CLabelEntry& Entry(int number) const { return entries_[number]; }
+  // A view of the entry; its name stays valid until a name is added.
+  CLabelEntry Entry(int number) const;
 
  private:
+  // What a look-up touches, together: 16 bytes an entry. The name is
+  // NameLength bytes at NameAt in names_.
+  struct Hot {
+    uint32_t Value = 0;
+    uint32_t NameAt = 0;
+    uint16_t NameLength = 0;
+    int16_t Page = -1;
+    uint8_t Placeholder = 0;
+    uint8_t Redefinable = 0;
+    int8_t Used = -1;
+  };
   int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent
   int Find(std::string_view name, uint32_t hash) const;
   int Find(std::string_view name) const;
   unsigned SlotOf(uint32_t hash) const { return hash >> (32 - slotBits_); }
   void Place(uint32_t hash, uint32_t number);
+  std::string_view NameOf(const Hot& entry) const { return {names_.data() + entry.NameAt, entry.NameLength}; }
   // The slots grow with the names (up to kSlots), so that a small program's
   // look-ups stay within a small part of memory.
   void Grow();
   std::vector<uint32_t> slots_;
   int slotBits_ = 0;
-  // Entries 1 .. count_ - 1 (entry 0 stands for none); room for all is
-  // reserved at once, so an entry never moves.
-  std::vector<CLabelEntry> entries_;
+  // Entries 1 .. count_ - 1 (entry 0 stands for none).
+  std::vector<Hot> entries_;
+  std::vector<char> names_;
   int count_ = 1;
 };
 
@@ -184,6 +239,7 @@ class CDefineTable {
   // The same as a set: bit c % 64 of word c / 64 for every character c
   // (0..127) that some define's name starts with.
   uint64_t StartMask(int word) const { return startMask_[word]; }
+  bool Empty() const { return (startMask_[0] | startMask_[1]) == 0; }
   CStringList* CurrentArray = nullptr;
 
  private:

@@ -14,91 +14,97 @@ char ClosingBracket = ')';
 namespace {
 
 // Every register and condition name is one to three letters, all lower or
-// all upper case, followed by no other name character. Such a name is
-// looked up by a key: its letters folded to lower case, one byte each, with
-// the length above them.
-constexpr uint32_t KeyOf(const char* name) {
-  uint32_t key = 0;
-  int n = 0;
-  for (; name[n]; ++n) key |= static_cast<uint32_t>(name[n]) << (8 * n);
-  return key | static_cast<uint32_t>(n) << 24;
-}
-
+// all upper case, followed by no other name character. Names of one and two
+// letters are looked up directly by their letters folded to lower case;
+// the few of three letters are compared one by one.
 struct CShortName {
-  uint32_t Key;
+  const char* Name;
   int Code;
 };
 
 constexpr CShortName kRegisterNames[] = {
-    {KeyOf("b"), Z80_B},     {KeyOf("c"), Z80_C},     {KeyOf("d"), Z80_D},     {KeyOf("e"), Z80_E},
-    {KeyOf("h"), Z80_H},     {KeyOf("l"), Z80_L},     {KeyOf("a"), Z80_A},     {KeyOf("i"), Z80_I},
-    {KeyOf("r"), Z80_R},     {KeyOf("f"), Z80_F},     {KeyOf("bc"), Z80_BC},   {KeyOf("de"), Z80_DE},
-    {KeyOf("hl"), Z80_HL},   {KeyOf("sp"), Z80_SP},   {KeyOf("af"), Z80_AF},   {KeyOf("ix"), Z80_IX},
-    {KeyOf("iy"), Z80_IY},   {KeyOf("xh"), Z80_IXH},  {KeyOf("hx"), Z80_IXH},  {KeyOf("xl"), Z80_IXL},
-    {KeyOf("lx"), Z80_IXL},  {KeyOf("yh"), Z80_IYH},  {KeyOf("hy"), Z80_IYH},  {KeyOf("yl"), Z80_IYL},
-    {KeyOf("ly"), Z80_IYL},  {KeyOf("ixh"), Z80_IXH}, {KeyOf("ixl"), Z80_IXL}, {KeyOf("iyh"), Z80_IYH},
-    {KeyOf("iyl"), Z80_IYL},
+    {"b", Z80_B},     {"c", Z80_C},     {"d", Z80_D},     {"e", Z80_E},     {"h", Z80_H},
+    {"l", Z80_L},     {"a", Z80_A},     {"i", Z80_I},     {"r", Z80_R},     {"f", Z80_F},
+    {"bc", Z80_BC},   {"de", Z80_DE},   {"hl", Z80_HL},   {"sp", Z80_SP},   {"af", Z80_AF},
+    {"ix", Z80_IX},   {"iy", Z80_IY},   {"xh", Z80_IXH},  {"hx", Z80_IXH},  {"xl", Z80_IXL},
+    {"lx", Z80_IXL},  {"yh", Z80_IYH},  {"hy", Z80_IYH},  {"yl", Z80_IYL},  {"ly", Z80_IYL},
+    {"ixh", Z80_IXH}, {"ixl", Z80_IXL}, {"iyh", Z80_IYH}, {"iyl", Z80_IYL},
 };
 
 constexpr CShortName kConditionNames[] = {
-    {KeyOf("c"), Z80_CC_C},   {KeyOf("m"), Z80_CC_M},   {KeyOf("s"), Z80_CC_M},   {KeyOf("p"), Z80_CC_P},
-    {KeyOf("z"), Z80_CC_Z},   {KeyOf("nc"), Z80_CC_NC}, {KeyOf("nz"), Z80_CC_NZ}, {KeyOf("ns"), Z80_CC_P},
-    {KeyOf("pe"), Z80_CC_PE}, {KeyOf("po"), Z80_CC_PO},
+    {"c", Z80_CC_C},   {"m", Z80_CC_M},   {"s", Z80_CC_M},   {"p", Z80_CC_P},   {"z", Z80_CC_Z},
+    {"nc", Z80_CC_NC}, {"nz", Z80_CC_NZ}, {"ns", Z80_CC_P},  {"pe", Z80_CC_PE}, {"po", Z80_CC_PO},
 };
 
-// The names by key, in open addressing (a key is never 0).
 class CShortNameTable {
  public:
   template <size_t N>
-  constexpr explicit CShortNameTable(const CShortName (&names)[N]) {
-    static_assert(N < kSlots / 2, "the table stays sparse");
+  constexpr CShortNameTable(const CShortName (&names)[N], int none) : none_(none) {
+    for (int16_t& code : one_) code = static_cast<int16_t>(none);
+    for (int16_t& code : two_) code = static_cast<int16_t>(none);
     for (const CShortName& name : names) {
-      unsigned slot = SlotOf(name.Key);
-      while (slots_[slot].Key) slot = (slot + 1) % kSlots;
-      slots_[slot] = name;
+      const char* n = name.Name;
+      if (!n[1]) {
+        one_[n[0] - 'a'] = static_cast<int16_t>(name.Code);
+      } else if (!n[2]) {
+        two_[(n[0] - 'a') * 26 + (n[1] - 'a')] = static_cast<int16_t>(name.Code);
+      } else {
+        three_[threeCount_].Key = Fold3(n[0], n[1], n[2]);
+        three_[threeCount_++].Code = static_cast<int16_t>(name.Code);
+      }
     }
   }
-  int Find(uint32_t key, int none) const {
-    for (unsigned slot = SlotOf(key); slots_[slot].Key; slot = (slot + 1) % kSlots)
-      if (slots_[slot].Key == key) return slots_[slot].Code;
-    return none;
+  // The code of the name at p and its length; none when there is none.
+  int Find(const char* p, int& length) const {
+    if (!IsLetter(p[0])) return none_;
+    const unsigned a = Letter(p[0]);
+    if (!IsLetter(p[1])) {
+      if (IsLabelChar(p[1])) return none_;
+      length = 1;
+      return one_[a];
+    }
+    // Upper-case letters have bit 5 clear: one case means the same bit in all.
+    if ((p[0] ^ p[1]) & 0x20) return none_;
+    if (!IsLetter(p[2])) {
+      if (IsLabelChar(p[2])) return none_;
+      length = 2;
+      return two_[a * 26 + Letter(p[1])];
+    }
+    if (((p[0] ^ p[2]) & 0x20) || IsLabelChar(p[3])) return none_;
+    const uint32_t key = Fold3(p[0], p[1], p[2]);
+    for (int i = 0; i < threeCount_; ++i) {
+      if (three_[i].Key == key) {
+        length = 3;
+        return three_[i].Code;
+      }
+    }
+    return none_;
   }
 
  private:
-  static constexpr unsigned kSlots = 64;
-  static constexpr unsigned SlotOf(uint32_t key) { return (key * 0x9E3779B1u) >> 26; }
-  CShortName slots_[kSlots] = {};
+  static constexpr unsigned Letter(char c) { return static_cast<unsigned>((c | 0x20) - 'a'); }
+  static constexpr uint32_t Fold3(char a, char b, char c) { return Letter(a) | Letter(b) << 8 | Letter(c) << 16; }
+  struct Three {
+    uint32_t Key = 0;
+    int16_t Code = 0;
+  };
+  int none_;
+  int16_t one_[26] = {};
+  int16_t two_[26 * 26] = {};
+  Three three_[4] = {};
+  int threeCount_ = 0;
 };
 
-constexpr CShortNameTable kRegisterTable(kRegisterNames);
-constexpr CShortNameTable kConditionTable(kConditionNames);
-
-// The key of the short name at p and its length, or 0 when the text there
-// is no candidate.
-uint32_t ReadShortKey(const char* p, int& length) {
-  int n = 0;
-  while (n < 3 && IsLetter(p[n])) ++n;
-  if (n == 0 || IsLabelChar(p[n])) return 0;
-  const unsigned char c0 = static_cast<unsigned char>(p[0]);
-  const unsigned char c1 = n > 1 ? static_cast<unsigned char>(p[1]) : 0;
-  const unsigned char c2 = n > 2 ? static_cast<unsigned char>(p[2]) : 0;
-  // Upper-case letters have bit 5 clear: one case means the same bit in all.
-  const unsigned lowerBits = (c0 & 0x20) + (c1 & 0x20) + (c2 & 0x20);
-  if (lowerBits != 0 && lowerBits != 0x20u * static_cast<unsigned>(n)) return 0;
-  length = n;
-  const uint32_t folded = (c0 | 0x20u) | (n > 1 ? (c1 | 0x20u) << 8 : 0) | (n > 2 ? (c2 | 0x20u) << 16 : 0);
-  return folded | static_cast<uint32_t>(n) << 24;
-}
+constexpr CShortNameTable kRegisterTable(kRegisterNames, Z80_NONE);
+constexpr CShortNameTable kConditionTable(kConditionNames, Z80_CC_NONE);
 
 // Reads one short name after blanks and looks it up; the cursor moves past
 // it only when it is found.
-int ReadNamed(char*& p, const CShortNameTable& table, int none) {
+[[gnu::always_inline]] inline int ReadNamed(char*& p, const CShortNameTable& table, int none) {
   char* q = p;
   SkipSpace(q);
   int length = 0;
-  const uint32_t key = ReadShortKey(q, length);
-  if (!key) return none;
-  const int code = table.Find(key, none);
+  const int code = table.Find(q, length);
   if (code != none) p = q + length;
   return code;
 }
