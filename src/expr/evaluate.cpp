@@ -104,19 +104,18 @@ struct OperatorStarts {
   uint8_t Binary[256];
   uint8_t Opening[256];
   constexpr OperatorStarts() : Binary(), Opening() {
-    Binary['*'] = OP_MULTIPLY;
-    Binary['/'] = OP_DIVIDE;
-    Binary['%'] = OP_REMAINDER;
-    Binary['+'] = OP_ADD;
-    Binary['-'] = OP_SUBTRACT;
-    Binary['^'] = OP_XOR;
+    struct Start {
+      unsigned char Character;
+      uint8_t Operator;
+    };
+    for (const Start s : {Start{'*', OP_MULTIPLY}, Start{'/', OP_DIVIDE}, Start{'%', OP_REMAINDER},
+                          Start{'+', OP_ADD}, Start{'-', OP_SUBTRACT}, Start{'^', OP_XOR}})
+      Binary[s.Character] = s.Operator;
     for (unsigned char c : {'<', '>', '=', '!', '&', '|', 'm', 'M', 's', 'S', 'a', 'A', 'x', 'X', 'o', 'O'})
       Binary[c] = kLookFurther;
-    Opening['!'] = OP_LOGICAL_NOT;
-    Opening['~'] = OP_COMPLEMENT;
-    Opening['+'] = OP_PLUS;
-    Opening['-'] = OP_NEGATE;
-    Opening['('] = OP_PAREN;
+    for (const Start s : {Start{'!', OP_LOGICAL_NOT}, Start{'~', OP_COMPLEMENT}, Start{'+', OP_PLUS},
+                          Start{'-', OP_NEGATE}, Start{'(', OP_PAREN}})
+      Opening[s.Character] = s.Operator;
     for (unsigned char c : {'{', 'n', 'N', 'l', 'L', 'h', 'H'}) Opening[c] = kLookFurther;
   }
 };
