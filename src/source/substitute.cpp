@@ -144,16 +144,30 @@ const QuickStarts& CurrentQuickStarts() {
   return p;
 }
 
+// Whether the character at p continues an identifier. From, before p, is
+// outside any identifier: an identifier starts at the first letter or '_'
+// of a run of name characters.
+bool InsideIdentifier(const char* from, const char* p) {
+  const char* run = p;
+  while (run > from && IsLabelChar(run[-1])) --run;
+  for (; run < p; ++run)
+    if (StartsName(*run)) return true;
+  return false;
+}
+
 // Within the first n bytes of text, in which the reader found no quote,
-// slash, comment start or NUL: the first character that SkipQuiet would stop
-// at, a character some define's name starts with that does not follow a
-// letter or '_'; text + n when there is none. Null when the define names
-// start with too many characters for the block scan.
+// slash, comment start or NUL: the first character some define's name
+// starts with that starts a name; text + n when there is none. Null when
+// the define names start with too many characters for the block scan.
 [[gnu::always_inline]] inline char* SkipPlainPrefix(char* text, size_t n, const char* limit) {
   char* const end = text + n;
   const QuickStarts& quick = CurrentQuickStarts();
   if (quick.Count <= 0) return quick.Count == 0 ? end : nullptr;
-  auto startsHere = [text](const char* p) { return p == text || !StartsName(p[-1]); };
+  // A mark after a letter or '_' continues a name; after a digit it may
+  // too, when a letter or '_' starts the run of name characters.
+  auto startsHere = [text](const char* p) {
+    return p == text || (!StartsName(p[-1]) && !InsideIdentifier(text, p));
+  };
   char* p = text;
 #ifdef BRIMVEX_BYTE_BLOCKS
   for (; p < end && p + kScanBlock <= limit; p += kScanBlock) {
@@ -176,17 +190,6 @@ const QuickStarts& CurrentQuickStarts() {
       if (*p == quick.Chars[i] && startsHere(p)) return p;
   }
   return end;
-}
-
-// Whether the character at p continues an identifier. From, before p, is
-// outside any identifier: an identifier starts at the first letter or '_'
-// of a run of name characters.
-bool InsideIdentifier(const char* from, const char* p) {
-  const char* run = p;
-  while (run > from && IsLabelChar(run[-1])) --run;
-  for (; run < p; ++run)
-    if (StartsName(*run)) return true;
-  return false;
 }
 
 bool EndsWithKeyword(const char* start, const char* end, const char* keyword) {
@@ -262,7 +265,9 @@ char* Scan(char* text, const ScanKind& kind, int plainPrefix) {
     // that needs a decision already.
     if (plainPrefix >= 0 && !InMacroExpansion) known = SkipPlainPrefix(text, static_cast<size_t>(plainPrefix), limit);
     if (!known) known = SkipQuiet(text, limit);
-    if (!*known) {
+    // A ';' that no quote, slash or replaceable name comes before starts the
+    // comment, which is cut off: the text before it is copied as it stands.
+    if (!*known || *known == ';') {
       // Past kMaxRewritten only the report matters, and the copy stays
       // within the shortest statement buffer.
       size_t length = static_cast<size_t>(known - text);
@@ -392,17 +397,6 @@ char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known)
 }
 
 }  // namespace
-
-const char* StatementBufferEnd(const char* text) {
-  const auto at = reinterpret_cast<uintptr_t>(text);
-  for (const char* buffer : {static_cast<const char*>(LineBuffer), static_cast<const char*>(SubstBuffer1),
-                             static_cast<const char*>(SubstBuffer2)}) {
-    const auto begin = reinterpret_cast<uintptr_t>(buffer);
-    const size_t size = buffer == LineBuffer ? sizeof(LineBuffer) : kSubstBufferSize;
-    if (at >= begin && at < begin + size) return buffer + size;
-  }
-  return text;
-}
 
 char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
 
