@@ -129,7 +129,7 @@ void ClearScannerFlags() {
 inline bool FillBuffer() { return Reader.Position < Reader.End || Refill(); }
 
 // Consumes the next byte if it equals c.
-bool TakeNext(char c) {
+inline bool TakeNext(char c) {
   if (!FillBuffer() || Reader.Buffer[Reader.Position] != c) return false;
   ++Reader.Position;
   return true;
@@ -214,6 +214,13 @@ void NoteFlags() {
   else Reader.Plain = Reader.PastLabelField ? PLAIN_CODE : PLAIN_LABEL;
 }
 
+#ifdef BRIMVEX_BYTE_BLOCKS
+// The control characters of x but the tab: line ends, the end mark and NUL
+// among them. A tab is plain wherever a block is scanned.
+// (A mask and a test for zero: SSE2 has no unsigned comparison of bytes.)
+inline CScanBlock ControlMarks(CScanBlock x) { return ((x & 0xE0) == 0) & ~(x == '\t'); }
+#endif
+
 // Skips whole blocks in which no byte can need a decision in the given
 // state, and returns the first byte that may: a control character (line
 // ends and the end mark are among them), or one of the state's own
@@ -223,7 +230,7 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
   if (bit == PLAIN_LABEL) return p;
   for (;; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
-    CScanBlock stop = x < 0x20;
+    CScanBlock stop = ControlMarks(x);
     if (bit == PLAIN_CODE) stop |= (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
     else if (bit == PLAIN_SINGLE) stop |= x == '\'';
     else if (bit == PLAIN_DOUBLE) stop |= x == '"';
@@ -233,6 +240,64 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 #else
   (void)bit;
   return p;
+#endif
+}
+
+// Appends count bytes from the read position (start) to the statement, which
+// has room for them, and moves the read position past them.
+[[gnu::always_inline]] inline void AppendRun(const char* start, size_t count) {
+  char* const out = LineBuffer + Length;
+#ifdef BRIMVEX_BYTE_BLOCKS
+  // Whole blocks, where the statement has room for the last one: the bytes
+  // copied after the run lie after the statement's end or are overwritten.
+  // The read buffer's look-ahead covers the reads.
+  if (Length + count + kScanBlock <= sizeof(LineBuffer)) {
+    for (size_t i = 0; i < count; i += kScanBlock) StoreScanBlock(out + i, LoadScanBlock(start + i));
+  } else
+#endif
+  {
+    std::memcpy(out, start, count);
+  }
+  Length += static_cast<int>(count);
+  Reader.Position += count;
+}
+
+// Most lines hold no colon, quote, slash or control character but the tab
+// before their line end or a ';' comment: such a line, read whole from the
+// start of a fresh statement, is taken in one step, without the scanner
+// states, whose flags its line end clears anyway. False, with nothing
+// taken, for any other line, or one that the read buffer does not hold to
+// its line end.
+bool TakePlainLine() {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  const char* const start = Reader.Buffer + Reader.Position;
+  // The line end put after the bytes read stops both scans.
+  const char* p = start;
+  int first;
+  for (;; p += kScanBlock) {
+    const CScanBlock x = LoadScanBlock(p);
+    const CScanBlock stop = ControlMarks(x) | (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
+    if ((first = FirstMarked(stop)) < kScanBlock) break;
+  }
+  p += first;
+  const char* comment = nullptr;
+  if (*p == ';') {
+    comment = p;
+    for (++p;; p += kScanBlock) {
+      if ((first = FirstMarked(ControlMarks(LoadScanBlock(p)))) < kScanBlock) break;
+    }
+    p += first;
+  }
+  const char* const bufferEnd = Reader.Buffer + Reader.End;
+  const size_t count = static_cast<size_t>(p - start);
+  if ((*p != '\n' && *p != '\r') || p == bufferEnd || count > static_cast<size_t>(kLineLimit)) return false;
+  AppendRun(start, count);
+  FirstSpecial = comment ? static_cast<int>(comment - start) : -1;
+  ++Reader.Position;  // the line end
+  TakeNext(*p == '\n' ? '\r' : '\n');
+  return true;
+#else
+  return false;
 #endif
 }
 
@@ -260,20 +325,7 @@ void CopyPlainRun() {
   const size_t count = static_cast<size_t>(end - start);
   if (count == 0) return;
   if (count > static_cast<size_t>(kLineLimit - Length)) LineTooLong();
-  char* const out = LineBuffer + Length;
-#ifdef BRIMVEX_BYTE_BLOCKS
-  // Whole blocks, where the statement has room for the last one: the bytes
-  // copied after the run lie after the statement's end or are overwritten.
-  // The read buffer's look-ahead covers the reads.
-  if (Length + count + kScanBlock <= sizeof(LineBuffer)) {
-    for (size_t i = 0; i < count; i += kScanBlock) StoreScanBlock(out + i, LoadScanBlock(start + i));
-  } else
-#endif
-  {
-    std::memcpy(out, start, count);
-  }
-  Length += static_cast<int>(count);
-  Reader.Position += count;
+  AppendRun(start, count);
 }
 
 // Whether the identifier (letter or '.', then letters, digits, '_') at the
@@ -312,6 +364,12 @@ void ReadLines(bool parse) {
       Reader.FinalDelivered = true;
       Deliver(parse, true);
       return;
+    }
+    if (Length == 0 && Reader.Plain == PLAIN_LABEL && TakePlainLine()) {
+      Deliver(parse, true);
+      if (!parse) return;
+      StartStatement(Reader.ContinuedStatement ? ' ' : 0);
+      continue;
     }
     // Most bytes need no decision: whole runs of them are copied at once.
     CopyPlainRun();
