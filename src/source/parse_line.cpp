@@ -84,6 +84,13 @@ size_t SavedExtent(const char* buffer) {
   LineListed = true;
 }
 
+// Whether the field at ParsePointer (past its blanks) may name a macro or
+// a structure: most statements name neither, and need no look-up.
+inline bool MayNameMacroOrStructure() {
+  const char c = *ParsePointer;
+  return !StructureTable.Empty() || MacroTable.MayStart(c == '@' ? ParsePointer[1] : c);
+}
+
 }  // namespace
 
 void CountStatement() {
@@ -127,8 +134,11 @@ void ParseLine() {
     const int outerOpened = OpenedComments;
     OpenedComments = opened;
     ParseLabel();
-    if (!SkipLineSpace()) ParseMacroOrStructure();
-    if (!SkipLineSpace()) ParseInstruction();
+    if (!SkipLineSpace()) {
+      // The field stays where it is unless a macro or a structure takes it.
+      const bool taken = MayNameMacroOrStructure() && ParseMacroOrStructure();
+      if (!taken || !SkipLineSpace()) ParseInstruction();
+    }
     if (!SkipLineSpace()) ReportError("Unexpected", ParsePointer, LEVEL_PASS3);
     OpenedComments = outerOpened;
   }
@@ -167,7 +177,6 @@ bool ParseMacroOrStructure() {
   SkipSpace(p);
   const bool global = *p == '@';
   if (global) ++p;
-  // Most statements name neither a macro nor a structure.
   if (!MacroTable.MayStart(*p) && StructureTable.Empty()) return false;
   char* name = ScanIdentifier(p);
   if (!name || !*name) return false;
