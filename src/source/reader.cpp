@@ -266,34 +266,41 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 // before their line end or a ';' comment: such a line, read whole from the
 // start of a fresh statement, is taken in one step, without the scanner
 // states, whose flags its line end clears anyway. False, with nothing
-// taken, for any other line, or one that the read buffer does not hold to
-// its line end.
+// taken (LineBuffer may have been written), for any other line, or one
+// that the read buffer does not hold to its line end.
 bool TakePlainLine() {
 #ifdef BRIMVEX_BYTE_BLOCKS
   const char* const start = Reader.Buffer + Reader.Position;
-  // The line end put after the bytes read stops both scans.
-  const char* p = start;
+  // Every block scanned goes into the statement as it is read; a line too
+  // long for whole blocks is left to the general path. The line end put
+  // after the bytes read stops both scans.
+  size_t at = 0;
   int first;
-  for (;; p += kScanBlock) {
-    const CScanBlock x = LoadScanBlock(p);
+  for (;; at += kScanBlock) {
+    if (at + kScanBlock > sizeof(LineBuffer)) return false;
+    const CScanBlock x = LoadScanBlock(start + at);
+    StoreScanBlock(LineBuffer + at, x);
     const CScanBlock stop = ControlMarks(x) | (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
     if ((first = FirstMarked(stop)) < kScanBlock) break;
   }
-  p += first;
-  const char* comment = nullptr;
-  if (*p == ';') {
-    comment = p;
-    for (++p;; p += kScanBlock) {
-      if ((first = FirstMarked(ControlMarks(LoadScanBlock(p)))) < kScanBlock) break;
+  size_t end = at + first;
+  int comment = -1;
+  if (start[end] == ';') {
+    comment = static_cast<int>(end);
+    for (at = end + 1;; at += kScanBlock) {
+      if (at + kScanBlock > sizeof(LineBuffer)) return false;
+      const CScanBlock x = LoadScanBlock(start + at);
+      StoreScanBlock(LineBuffer + at, x);
+      if ((first = FirstMarked(ControlMarks(x))) < kScanBlock) break;
     }
-    p += first;
+    end = at + first;
   }
-  const char* const bufferEnd = Reader.Buffer + Reader.End;
-  const size_t count = static_cast<size_t>(p - start);
-  if ((*p != '\n' && *p != '\r') || p == bufferEnd || count > static_cast<size_t>(kLineLimit)) return false;
-  AppendRun(start, count);
-  FirstSpecial = comment ? static_cast<int>(comment - start) : -1;
-  ++Reader.Position;  // the line end
+  const char* const p = start + end;
+  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End || end > static_cast<size_t>(kLineLimit))
+    return false;
+  Length = static_cast<int>(end);
+  FirstSpecial = comment;
+  Reader.Position += end + 1;  // the line end too
   TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
 #else
