@@ -86,6 +86,11 @@ struct QuickStarts {
   uint64_t Mask[2] = {~uint64_t{0}, ~uint64_t{0}};  // the set they were made from
   int Count = -1;                                   // -1: too many
   char Chars[kMaxQuickStarts] = {};
+#ifdef BRIMVEX_BYTE_BLOCKS
+  // Each character in all sixteen bytes, made once for every block scan;
+  // past Count the last one repeats, so that the comparisons need no loop.
+  CScanBlock Splat[kMaxQuickStarts] = {};
+#endif
 };
 QuickStarts Quick;
 
@@ -99,8 +104,25 @@ const QuickStarts& CurrentQuickStarts() {
       else Quick.Chars[Quick.Count++] = static_cast<char>(64 * word + std::countr_zero(bits));
     }
   }
+#ifdef BRIMVEX_BYTE_BLOCKS
+  // Without any, the NUL stands in: it stops every scan anyway.
+  for (int i = 0; i < kMaxQuickStarts; ++i) {
+    const int from = i < Quick.Count ? i : Quick.Count - 1;
+    const unsigned char c = from >= 0 ? static_cast<unsigned char>(Quick.Chars[from]) : 0;
+    Quick.Splat[i] = CScanBlock{} + c;
+  }
+#endif
   return Quick;
 }
+
+#ifdef BRIMVEX_BYTE_BLOCKS
+// The bytes of x that some define's name starts with (quick.Count > 0).
+inline CScanBlock QuickMarks(CScanBlock x, const QuickStarts& quick) {
+  CScanBlock marks = x == quick.Splat[0];
+  if (quick.Count > 1) marks |= (x == quick.Splat[1]) | (x == quick.Splat[2]);
+  return marks;
+}
+#endif
 
 // From p (outside comments and strings, not inside an identifier) to the
 // first character that may need a decision: the end, a comment start, a
@@ -117,8 +139,7 @@ const QuickStarts& CurrentQuickStarts() {
   for (; p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
     const CScanBlock special = (x == 0) | (x == '/') | (x == ';') | (x == '\'') | (x == '"');
-    CScanBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
-    for (int i = 1; i < quick.Count; ++i) starts |= x == static_cast<unsigned char>(quick.Chars[i]);
+    const CScanBlock starts = QuickMarks(x, quick);
     const CScanBlock letters = (static_cast<CScanBlock>((x | 0x20) - 'a') < 26) | (x == '_');
     uint64_t stop[2], start[2], letter[2];
     std::memcpy(stop, &special, sizeof(stop));
@@ -172,8 +193,7 @@ bool InsideIdentifier(const char* from, const char* p) {
 #ifdef BRIMVEX_BYTE_BLOCKS
   for (; p < end && p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
-    CScanBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
-    for (int i = 1; i < quick.Count; ++i) starts |= x == static_cast<unsigned char>(quick.Chars[i]);
+    CScanBlock starts = QuickMarks(x, quick);
     // Most marks are a '_' inside a name: each is looked at and cleared.
     for (int at = FirstMarked(starts); at < kScanBlock; at = FirstMarked(starts)) {
       char* const q = p + at;
