@@ -91,24 +91,31 @@ inline bool MayNameMacroOrStructure() {
   return !StructureTable.Empty() || MacroTable.MayStart(c == '@' ? ParsePointer[1] : c);
 }
 
-}  // namespace
-
-void CountStatement() {
-  if (CountedPass != PassNumber) {
-    CountedPass = PassNumber;
-    StatementsThisPass = 0;
-  }
-  if (++StatementsThisPass <= kMaxStatementsPerPass) return;
+[[noreturn, gnu::noinline]] void TooManyStatements() {
   char message[64];
   std::snprintf(message, sizeof(message), "Over %lu statements in one pass",
                 static_cast<unsigned long>(kMaxStatementsPerPass));
   ReportError(message, nullptr, LEVEL_FATAL);
+  ExitAssembler(1);  // not reached: a fatal report ends the run
 }
+
+// Every statement of every pass comes here: kept inline in ParseLine.
+inline void CountThisStatement() {
+  if (CountedPass != PassNumber) {
+    CountedPass = PassNumber;
+    StatementsThisPass = 0;
+  }
+  if (++StatementsThisPass > kMaxStatementsPerPass) TooManyStatements();
+}
+
+}  // namespace
+
+void CountStatement() { CountThisStatement(); }
 
 void ParseLine() {
   const int plainPrefix = ReadPlainPrefix;
   ReadPlainPrefix = -1;
-  CountStatement();
+  CountThisStatement();
   CommentDelta = 0;
   SubstitutionLevel = 0;
   if (RepeatRecording()) {

@@ -94,8 +94,9 @@ struct QuickStarts {
 };
 QuickStarts Quick;
 
-const QuickStarts& CurrentQuickStarts() {
-  if (Quick.Mask[0] == DefineTable.StartMask(0) && Quick.Mask[1] == DefineTable.StartMask(1)) return Quick;
+// Remakes the characters after a define whose name starts with a new one,
+// or the last of one, has come or gone.
+[[gnu::noinline]] void RemakeQuickStarts() {
   Quick.Count = 0;
   for (int word = 0; word < 2; ++word) {
     Quick.Mask[word] = DefineTable.StartMask(word);
@@ -112,6 +113,11 @@ const QuickStarts& CurrentQuickStarts() {
     Quick.Splat[i] = CScanBlock{} + c;
   }
 #endif
+}
+
+// Asked for every statement scanned.
+inline const QuickStarts& CurrentQuickStarts() {
+  if (Quick.Mask[0] != DefineTable.StartMask(0) || Quick.Mask[1] != DefineTable.StartMask(1)) RemakeQuickStarts();
   return Quick;
 }
 
