@@ -171,20 +171,22 @@ void StartStatement(char blank) {
 }
 
 // Terminates the statement, counts its physical line, and parses it unless
-// the caller collects statements itself.
-void Deliver(bool parse, bool lineEnd) {
+// the caller collects statements itself; the scanner flags are clear.
+[[gnu::always_inline]] inline void HandOver(bool parse, bool lineEnd) {
   LineBuffer[Length] = 0;
   CountPhysicalLine();
-  // The flags of a finished line must not leak into statements that a
-  // directive reads itself while this one is parsed.
-  if (lineEnd) {
-    ClearScannerFlags();
-    Reader.NewPhysicalLine = true;
-  }
+  if (lineEnd) Reader.NewPhysicalLine = true;
   if (parse) {
     ReadPlainPrefix = FirstSpecial < 0 ? Length : FirstSpecial;
     ParseLine();
   }
+}
+
+void Deliver(bool parse, bool lineEnd) {
+  // The flags of a finished line must not leak into statements that a
+  // directive reads itself while this one is parsed.
+  if (lineEnd) ClearScannerFlags();
+  HandOver(parse, lineEnd);
 }
 
 struct PlainTable {
@@ -372,8 +374,12 @@ void ReadLines(bool parse) {
       Deliver(parse, true);
       return;
     }
+    // An empty statement is no continued one (that starts with a blank);
+    // in the label state no quote, comment or label-field flag is set
+    // either (the state would show it), and taking a plain line sets none:
+    // the flags are clear for HandOver.
     if (Length == 0 && Reader.Plain == PLAIN_LABEL && TakePlainLine()) {
-      Deliver(parse, true);
+      HandOver(parse, true);
       if (!parse) return;
       StartStatement(Reader.ContinuedStatement ? ' ' : 0);
       continue;
