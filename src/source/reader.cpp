@@ -267,9 +267,10 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 // Most lines hold no colon, quote, slash or control character but the tab
 // before their line end or a ';' comment: such a line, read whole from the
 // start of a fresh statement, is taken in one step, without the scanner
-// states: it would set none of their flags. False, with nothing
-// taken (LineBuffer may have been written), for any other line, or one
-// that the read buffer does not hold to its line end.
+// states: the flags the general path would set for it, its line end would
+// clear again. False, with nothing taken (LineBuffer may have been
+// written), for any other line, or one that the read buffer does not hold
+// to its line end.
 bool TakePlainLine() {
 #ifdef BRIMVEX_BYTE_BLOCKS
   const char* const start = Reader.Buffer + Reader.Position;
