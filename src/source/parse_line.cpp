@@ -60,12 +60,6 @@ size_t SavedExtent(const char* buffer) {
   return extent < static_cast<size_t>(kSubstBufferSize) ? extent : kSubstBufferSize;
 }
 
-// The word ParseDirective read and did not take, and where it ended: the
-// instruction field tries the same key next.
-bool UnusedWord = false;
-CNameKey UnusedKey;
-char* UnusedWordEnd = nullptr;
-
 // The .N repetitions; kept out of ParseDirective, whose frame every block
 // directive nests in.
 [[gnu::noinline]] void RepeatStatement(uint32_t count) {
@@ -90,24 +84,38 @@ char* UnusedWordEnd = nullptr;
   LineListed = true;
 }
 
-}  // namespace
+// Whether the field at ParsePointer (past its blanks) may name a macro or
+// a structure: most statements name neither, and need no look-up.
+inline bool MayNameMacroOrStructure() {
+  const char c = *ParsePointer;
+  return !StructureTable.Empty() || MacroTable.MayStart(c == '@' ? ParsePointer[1] : c);
+}
 
-void CountStatement() {
-  if (CountedPass != PassNumber) {
-    CountedPass = PassNumber;
-    StatementsThisPass = 0;
-  }
-  if (++StatementsThisPass <= kMaxStatementsPerPass) return;
+[[noreturn, gnu::noinline]] void TooManyStatements() {
   char message[64];
   std::snprintf(message, sizeof(message), "Over %lu statements in one pass",
                 static_cast<unsigned long>(kMaxStatementsPerPass));
   ReportError(message, nullptr, LEVEL_FATAL);
+  ExitAssembler(1);  // not reached: a fatal report ends the run
 }
+
+// Every statement of every pass comes here: kept inline in ParseLine.
+inline void CountThisStatement() {
+  if (CountedPass != PassNumber) {
+    CountedPass = PassNumber;
+    StatementsThisPass = 0;
+  }
+  if (++StatementsThisPass > kMaxStatementsPerPass) TooManyStatements();
+}
+
+}  // namespace
+
+void CountStatement() { CountThisStatement(); }
 
 void ParseLine() {
   const int plainPrefix = ReadPlainPrefix;
   ReadPlainPrefix = -1;
-  CountStatement();
+  CountThisStatement();
   CommentDelta = 0;
   SubstitutionLevel = 0;
   if (RepeatRecording()) {
@@ -133,8 +141,11 @@ void ParseLine() {
     const int outerOpened = OpenedComments;
     OpenedComments = opened;
     ParseLabel();
-    if (!SkipLineSpace()) ParseMacroOrStructure();
-    if (!SkipLineSpace()) ParseInstruction();
+    if (!SkipLineSpace()) {
+      // The field stays where it is unless a macro or a structure takes it.
+      const bool taken = MayNameMacroOrStructure() && ParseMacroOrStructure();
+      if (!taken || !SkipLineSpace()) ParseInstruction();
+    }
     if (!SkipLineSpace()) ReportError("Unexpected", ParsePointer, LEVEL_PASS3);
     OpenedComments = outerOpened;
   }
@@ -173,7 +184,6 @@ bool ParseMacroOrStructure() {
   SkipSpace(p);
   const bool global = *p == '@';
   if (global) ++p;
-  // Most statements name neither a macro nor a structure.
   if (!MacroTable.MayStart(*p) && StructureTable.Empty()) return false;
   char* name = ScanIdentifier(p);
   if (!name || !*name) return false;
@@ -201,47 +211,19 @@ bool ParseMacroOrStructure() {
   return true;
 }
 
-void ParseInstruction() {
-  UnusedWord = false;
-  if (ParseDirective(false)) return;
-  InstructionStart = ParsePointer;
-  CNameKey key;
-  bool word = UnusedWord;
-  if (word) {
-    key = UnusedKey;
-    ParsePointer = UnusedWordEnd;
-  } else {
-    word = ScanInstructionKey(ParsePointer, key);
-  }
-  if (word) {
-    if (MnemonicTable.FindAndCall(key, false)) return;
-    ReportError("Unrecognized instruction", InstructionStart, LEVEL_PASS3);
-    *ParsePointer = 0;
-    return;
-  }
-  ReportError("Unrecognized instruction", ParsePointer, LEVEL_PASS3);
+namespace {
+
+// A word no directive took that starts with '.' and a digit, or stands
+// before '(', is a `.N` or `.(expression)` prefix.
+inline bool IsRepeatPrefix(const CNameKey& key) {
+  return key.Text[0] == '.' && (IsDigit(key.Text[1]) || *ParsePointer == '(');
 }
 
-bool ParseDirective(bool lineStart) {
-  char* const saved = ParsePointer;
-  InstructionStart = ParsePointer;
-  CNameKey key;
-  if (!ScanInstructionKey(ParsePointer, key)) {
-    if (TakeMapAlignment()) return true;
-    ParsePointer = saved;
-    return false;
-  }
-  if (DirectiveTable.FindAndCall(key, lineStart)) return true;
-
-  // A `.N` or `.(expression)` prefix repeats the rest of the statement.
+// The `.N` / `.(expression)` prefix repeats the rest of the statement. False,
+// with the count reported and ParsePointer back at saved, when it is not a
+// positive number.
+[[gnu::noinline]] bool RepeatPrefix(const CNameKey& key, char* saved) {
   const char* const word = key.Text;
-  if (word[0] != '.' || !(IsDigit(word[1]) || *ParsePointer == '(')) {
-    UnusedWord = true;
-    UnusedKey = key;
-    UnusedWordEnd = ParsePointer;
-    ParsePointer = saved;
-    return false;
-  }
   uint32_t count = 0;
   bool evaluated;
   if (IsDigit(word[1])) {
@@ -267,6 +249,44 @@ bool ParseDirective(bool lineStart) {
 
   RepeatStatement(count);
   return true;
+}
+
+}  // namespace
+
+// The directive look-up and the instruction look-up share one reading of
+// the word: most statements are instructions.
+void ParseInstruction() {
+  char* const saved = ParsePointer;
+  InstructionStart = ParsePointer;
+  CNameKey key;
+  if (!ScanInstructionKey(ParsePointer, key)) {
+    if (TakeMapAlignment()) return;
+    ReportError("Unrecognized instruction", ParsePointer, LEVEL_PASS3);
+    return;
+  }
+  if (DirectiveTable.FindAndCall(key, false)) return;
+  char* const wordEnd = ParsePointer;
+  if (IsRepeatPrefix(key) && RepeatPrefix(key, saved)) return;
+  InstructionStart = saved;
+  ParsePointer = wordEnd;
+  if (MnemonicTable.FindAndCall(key, false)) return;
+  ReportError("Unrecognized instruction", InstructionStart, LEVEL_PASS3);
+  *ParsePointer = 0;
+}
+
+bool ParseDirective(bool lineStart) {
+  char* const saved = ParsePointer;
+  InstructionStart = ParsePointer;
+  CNameKey key;
+  if (!ScanInstructionKey(ParsePointer, key)) {
+    if (TakeMapAlignment()) return true;
+    ParsePointer = saved;
+    return false;
+  }
+  if (DirectiveTable.FindAndCall(key, lineStart)) return true;
+  if (IsRepeatPrefix(key) && RepeatPrefix(key, saved)) return true;
+  ParsePointer = saved;
+  return false;
 }
 
 bool ParseRepeatKeyword() {

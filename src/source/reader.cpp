@@ -129,7 +129,7 @@ void ClearScannerFlags() {
 inline bool FillBuffer() { return Reader.Position < Reader.End || Refill(); }
 
 // Consumes the next byte if it equals c.
-bool TakeNext(char c) {
+inline bool TakeNext(char c) {
   if (!FillBuffer() || Reader.Buffer[Reader.Position] != c) return false;
   ++Reader.Position;
   return true;
@@ -171,20 +171,22 @@ void StartStatement(char blank) {
 }
 
 // Terminates the statement, counts its physical line, and parses it unless
-// the caller collects statements itself.
-void Deliver(bool parse, bool lineEnd) {
+// the caller collects statements itself; the scanner flags are clear.
+[[gnu::always_inline]] inline void HandOver(bool parse, bool lineEnd) {
   LineBuffer[Length] = 0;
   CountPhysicalLine();
-  // The flags of a finished line must not leak into statements that a
-  // directive reads itself while this one is parsed.
-  if (lineEnd) {
-    ClearScannerFlags();
-    Reader.NewPhysicalLine = true;
-  }
+  if (lineEnd) Reader.NewPhysicalLine = true;
   if (parse) {
     ReadPlainPrefix = FirstSpecial < 0 ? Length : FirstSpecial;
     ParseLine();
   }
+}
+
+void Deliver(bool parse, bool lineEnd) {
+  // The flags of a finished line must not leak into statements that a
+  // directive reads itself while this one is parsed.
+  if (lineEnd) ClearScannerFlags();
+  HandOver(parse, lineEnd);
 }
 
 struct PlainTable {
@@ -214,6 +216,13 @@ void NoteFlags() {
   else Reader.Plain = Reader.PastLabelField ? PLAIN_CODE : PLAIN_LABEL;
 }
 
+#ifdef BRIMVEX_BYTE_BLOCKS
+// The control characters of x but the tab: line ends, the end mark and NUL
+// among them. A tab is plain wherever a block is scanned.
+// (A mask and a test for zero: SSE2 has no unsigned comparison of bytes.)
+inline CScanBlock ControlMarks(CScanBlock x) { return ((x & 0xE0) == 0) & ~(x == '\t'); }
+#endif
+
 // Skips whole blocks in which no byte can need a decision in the given
 // state, and returns the first byte that may: a control character (line
 // ends and the end mark are among them), or one of the state's own
@@ -223,7 +232,7 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
   if (bit == PLAIN_LABEL) return p;
   for (;; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
-    CScanBlock stop = x < 0x20;
+    CScanBlock stop = ControlMarks(x);
     if (bit == PLAIN_CODE) stop |= (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
     else if (bit == PLAIN_SINGLE) stop |= x == '\'';
     else if (bit == PLAIN_DOUBLE) stop |= x == '"';
@@ -233,6 +242,72 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 #else
   (void)bit;
   return p;
+#endif
+}
+
+// Appends count bytes from the read position (start) to the statement, which
+// has room for them, and moves the read position past them.
+[[gnu::always_inline]] inline void AppendRun(const char* start, size_t count) {
+  char* const out = LineBuffer + Length;
+#ifdef BRIMVEX_BYTE_BLOCKS
+  // Whole blocks, where the statement has room for the last one: the bytes
+  // copied after the run lie after the statement's end or are overwritten.
+  // The read buffer's look-ahead covers the reads.
+  if (Length + count + kScanBlock <= sizeof(LineBuffer)) {
+    for (size_t i = 0; i < count; i += kScanBlock) StoreScanBlock(out + i, LoadScanBlock(start + i));
+  } else
+#endif
+  {
+    std::memcpy(out, start, count);
+  }
+  Length += static_cast<int>(count);
+  Reader.Position += count;
+}
+
+// Most lines hold no colon, quote, slash or control character but the tab
+// before their line end or a ';' comment: such a line, read whole from the
+// start of a fresh statement, is taken in one step, without the scanner
+// states: the flags the general path would set for it, its line end would
+// clear again. False, with nothing taken (LineBuffer may have been
+// written), for any other line, or one that the read buffer does not hold
+// to its line end.
+bool TakePlainLine() {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  const char* const start = Reader.Buffer + Reader.Position;
+  // Every block scanned goes into the statement as it is read; a line too
+  // long for whole blocks is left to the general path. The line end put
+  // after the bytes read stops both scans.
+  size_t at = 0;
+  int first;
+  for (;; at += kScanBlock) {
+    if (at + kScanBlock > sizeof(LineBuffer)) return false;
+    const CScanBlock x = LoadScanBlock(start + at);
+    StoreScanBlock(LineBuffer + at, x);
+    const CScanBlock stop = ControlMarks(x) | (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
+    if ((first = FirstMarked(stop)) < kScanBlock) break;
+  }
+  size_t end = at + first;
+  int comment = -1;
+  if (start[end] == ';') {
+    comment = static_cast<int>(end);
+    for (at = end + 1;; at += kScanBlock) {
+      if (at + kScanBlock > sizeof(LineBuffer)) return false;
+      const CScanBlock x = LoadScanBlock(start + at);
+      StoreScanBlock(LineBuffer + at, x);
+      if ((first = FirstMarked(ControlMarks(x))) < kScanBlock) break;
+    }
+    end = at + first;
+  }
+  const char* const p = start + end;
+  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End || end > static_cast<size_t>(kLineLimit))
+    return false;
+  Length = static_cast<int>(end);
+  FirstSpecial = comment;
+  Reader.Position += end + 1;  // the line end too
+  TakeNext(*p == '\n' ? '\r' : '\n');
+  return true;
+#else
+  return false;
 #endif
 }
 
@@ -260,20 +335,7 @@ void CopyPlainRun() {
   const size_t count = static_cast<size_t>(end - start);
   if (count == 0) return;
   if (count > static_cast<size_t>(kLineLimit - Length)) LineTooLong();
-  char* const out = LineBuffer + Length;
-#ifdef BRIMVEX_BYTE_BLOCKS
-  // Whole blocks, where the statement has room for the last one: the bytes
-  // copied after the run lie after the statement's end or are overwritten.
-  // The read buffer's look-ahead covers the reads.
-  if (Length + count + kScanBlock <= sizeof(LineBuffer)) {
-    for (size_t i = 0; i < count; i += kScanBlock) StoreScanBlock(out + i, LoadScanBlock(start + i));
-  } else
-#endif
-  {
-    std::memcpy(out, start, count);
-  }
-  Length += static_cast<int>(count);
-  Reader.Position += count;
+  AppendRun(start, count);
 }
 
 // Whether the identifier (letter or '.', then letters, digits, '_') at the
@@ -312,6 +374,16 @@ void ReadLines(bool parse) {
       Reader.FinalDelivered = true;
       Deliver(parse, true);
       return;
+    }
+    // An empty statement is no continued one (that starts with a blank);
+    // in the label state no quote, comment or label-field flag is set
+    // either (the state would show it), and taking a plain line sets none:
+    // the flags are clear for HandOver.
+    if (Length == 0 && Reader.Plain == PLAIN_LABEL && TakePlainLine()) {
+      HandOver(parse, true);
+      if (!parse) return;
+      StartStatement(Reader.ContinuedStatement ? ' ' : 0);
+      continue;
     }
     // Most bytes need no decision: whole runs of them are copied at once.
     CopyPlainRun();

@@ -72,8 +72,18 @@ extern int ReadPlainPrefix;
 char* SubstituteStatement(char* text, int plainPrefix);
 // The end of the statement buffer (LineBuffer, SubstBuffer1, SubstBuffer2)
 // that holds text, up to which a block scan may read ahead of the text's
-// end; text itself when it lies in none of them.
-const char* StatementBufferEnd(const char* text);
+// end; text itself when it lies in none of them. Asked once or twice per
+// statement: one unsigned difference per buffer tests both of its ends.
+inline const char* StatementBufferEnd(const char* text) {
+  const auto at = reinterpret_cast<uintptr_t>(text);
+  const auto within = [at](const char* buffer, size_t size) {
+    return at - reinterpret_cast<uintptr_t>(buffer) < size;
+  };
+  if (within(SubstBuffer1, kSubstBufferSize)) return SubstBuffer1 + kSubstBufferSize;
+  if (within(LineBuffer, kLineBufferSize)) return LineBuffer + kLineBufferSize;
+  if (within(SubstBuffer2, kSubstBufferSize)) return SubstBuffer2 + kSubstBufferSize;
+  return text;
+}
 char* SubstituteAgain(char* text);
 // Substitutes the rest of a statement that ends a block, after the statement
 // that opened the block has been parsed, and carries a block comment opened

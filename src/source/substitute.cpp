@@ -86,11 +86,17 @@ struct QuickStarts {
   uint64_t Mask[2] = {~uint64_t{0}, ~uint64_t{0}};  // the set they were made from
   int Count = -1;                                   // -1: too many
   char Chars[kMaxQuickStarts] = {};
+#ifdef BRIMVEX_BYTE_BLOCKS
+  // Each character in all sixteen bytes, made once for every block scan;
+  // past Count the last one repeats, so that the comparisons need no loop.
+  CScanBlock Splat[kMaxQuickStarts] = {};
+#endif
 };
 QuickStarts Quick;
 
-const QuickStarts& CurrentQuickStarts() {
-  if (Quick.Mask[0] == DefineTable.StartMask(0) && Quick.Mask[1] == DefineTable.StartMask(1)) return Quick;
+// Remakes the characters after a define whose name starts with a new one,
+// or the last of one, has come or gone.
+[[gnu::noinline]] void RemakeQuickStarts() {
   Quick.Count = 0;
   for (int word = 0; word < 2; ++word) {
     Quick.Mask[word] = DefineTable.StartMask(word);
@@ -99,8 +105,30 @@ const QuickStarts& CurrentQuickStarts() {
       else Quick.Chars[Quick.Count++] = static_cast<char>(64 * word + std::countr_zero(bits));
     }
   }
+#ifdef BRIMVEX_BYTE_BLOCKS
+  // Without any, the NUL stands in: it stops every scan anyway.
+  for (int i = 0; i < kMaxQuickStarts; ++i) {
+    const int from = i < Quick.Count ? i : Quick.Count - 1;
+    const unsigned char c = from >= 0 ? static_cast<unsigned char>(Quick.Chars[from]) : 0;
+    Quick.Splat[i] = CScanBlock{} + c;
+  }
+#endif
+}
+
+// Asked for every statement scanned.
+inline const QuickStarts& CurrentQuickStarts() {
+  if (Quick.Mask[0] != DefineTable.StartMask(0) || Quick.Mask[1] != DefineTable.StartMask(1)) RemakeQuickStarts();
   return Quick;
 }
+
+#ifdef BRIMVEX_BYTE_BLOCKS
+// The bytes of x that some define's name starts with (quick.Count > 0).
+inline CScanBlock QuickMarks(CScanBlock x, const QuickStarts& quick) {
+  CScanBlock marks = x == quick.Splat[0];
+  if (quick.Count > 1) marks |= (x == quick.Splat[1]) | (x == quick.Splat[2]);
+  return marks;
+}
+#endif
 
 // From p (outside comments and strings, not inside an identifier) to the
 // first character that may need a decision: the end, a comment start, a
@@ -117,8 +145,7 @@ const QuickStarts& CurrentQuickStarts() {
   for (; p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
     const CScanBlock special = (x == 0) | (x == '/') | (x == ';') | (x == '\'') | (x == '"');
-    CScanBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
-    for (int i = 1; i < quick.Count; ++i) starts |= x == static_cast<unsigned char>(quick.Chars[i]);
+    const CScanBlock starts = QuickMarks(x, quick);
     const CScanBlock letters = (static_cast<CScanBlock>((x | 0x20) - 'a') < 26) | (x == '_');
     uint64_t stop[2], start[2], letter[2];
     std::memcpy(stop, &special, sizeof(stop));
@@ -144,22 +171,35 @@ const QuickStarts& CurrentQuickStarts() {
   return p;
 }
 
+// Whether the character at p continues an identifier. From, before p, is
+// outside any identifier: an identifier starts at the first letter or '_'
+// of a run of name characters.
+bool InsideIdentifier(const char* from, const char* p) {
+  const char* run = p;
+  while (run > from && IsLabelChar(run[-1])) --run;
+  for (; run < p; ++run)
+    if (StartsName(*run)) return true;
+  return false;
+}
+
 // Within the first n bytes of text, in which the reader found no quote,
-// slash, comment start or NUL: the first character that SkipQuiet would stop
-// at, a character some define's name starts with that does not follow a
-// letter or '_'; text + n when there is none. Null when the define names
-// start with too many characters for the block scan.
+// slash, comment start or NUL: the first character some define's name
+// starts with that starts a name; text + n when there is none. Null when
+// the define names start with too many characters for the block scan.
 [[gnu::always_inline]] inline char* SkipPlainPrefix(char* text, size_t n, const char* limit) {
   char* const end = text + n;
   const QuickStarts& quick = CurrentQuickStarts();
   if (quick.Count <= 0) return quick.Count == 0 ? end : nullptr;
-  auto startsHere = [text](const char* p) { return p == text || !StartsName(p[-1]); };
+  // A mark after a letter or '_' continues a name; after a digit it may
+  // too, when a letter or '_' starts the run of name characters.
+  auto startsHere = [text](const char* p) {
+    return p == text || (!StartsName(p[-1]) && !InsideIdentifier(text, p));
+  };
   char* p = text;
 #ifdef BRIMVEX_BYTE_BLOCKS
   for (; p < end && p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
-    CScanBlock starts = x == static_cast<unsigned char>(quick.Chars[0]);
-    for (int i = 1; i < quick.Count; ++i) starts |= x == static_cast<unsigned char>(quick.Chars[i]);
+    CScanBlock starts = QuickMarks(x, quick);
     // Most marks are a '_' inside a name: each is looked at and cleared.
     for (int at = FirstMarked(starts); at < kScanBlock; at = FirstMarked(starts)) {
       char* const q = p + at;
@@ -176,17 +216,6 @@ const QuickStarts& CurrentQuickStarts() {
       if (*p == quick.Chars[i] && startsHere(p)) return p;
   }
   return end;
-}
-
-// Whether the character at p continues an identifier. From, before p, is
-// outside any identifier: an identifier starts at the first letter or '_'
-// of a run of name characters.
-bool InsideIdentifier(const char* from, const char* p) {
-  const char* run = p;
-  while (run > from && IsLabelChar(run[-1])) --run;
-  for (; run < p; ++run)
-    if (StartsName(*run)) return true;
-  return false;
 }
 
 bool EndsWithKeyword(const char* start, const char* end, const char* keyword) {
@@ -262,7 +291,9 @@ char* Scan(char* text, const ScanKind& kind, int plainPrefix) {
     // that needs a decision already.
     if (plainPrefix >= 0 && !InMacroExpansion) known = SkipPlainPrefix(text, static_cast<size_t>(plainPrefix), limit);
     if (!known) known = SkipQuiet(text, limit);
-    if (!*known) {
+    // A ';' that no quote, slash or replaceable name comes before starts the
+    // comment, which is cut off: the text before it is copied as it stands.
+    if (!*known || *known == ';') {
       // Past kMaxRewritten only the report matters, and the copy stays
       // within the shortest statement buffer.
       size_t length = static_cast<size_t>(known - text);
@@ -392,17 +423,6 @@ char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known)
 }
 
 }  // namespace
-
-const char* StatementBufferEnd(const char* text) {
-  const auto at = reinterpret_cast<uintptr_t>(text);
-  for (const char* buffer : {static_cast<const char*>(LineBuffer), static_cast<const char*>(SubstBuffer1),
-                             static_cast<const char*>(SubstBuffer2)}) {
-    const auto begin = reinterpret_cast<uintptr_t>(buffer);
-    const size_t size = buffer == LineBuffer ? sizeof(LineBuffer) : kSubstBufferSize;
-    if (at >= begin && at < begin + size) return buffer + size;
-  }
-  return text;
-}
 
 char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
 
