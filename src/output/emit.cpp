@@ -51,8 +51,9 @@ void UpdateCapRoom() {
 // SIZE padding goes out in small pieces so the raw file sees it in step.
 constexpr int kPaddingChunk = 256;
 
+// Only pass 3 is listed: the earlier passes keep no record of the bytes.
 void RecordLineByte(int value) {
-  if (LineBytesCount < kLineBytesSize) LineBytes[LineBytesCount++] = value;
+  if (PassNumber == 3 && LineBytesCount < kLineBytesSize) LineBytes[LineBytesCount++] = value;
 }
 
 [[noreturn]] void RamLimitExceeded() {
@@ -153,16 +154,19 @@ void EmitBytes(const int* list) {
     return;
   }
   // Without emulated memory an instruction's bytes only move the addresses
-  // and, in pass 3, join the output buffer: in one step where the buffer
-  // takes them all without a flush.
+  // and, in pass 3, join the listing record and the output buffer: in one
+  // step where the buffer takes them all without a flush.
   int count = 0;
-  for (; list[count] != -1; ++count) RecordLineByte(list[count]);
+  while (list[count] != -1) ++count;
   if (PassNumber == 3) {
     if (OutputBufferCount + count >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
-      for (int i = 0; i < count; ++i) StoreByte(static_cast<uint8_t>(list[i]), false);
+      for (int i = 0; i < count; ++i) PutByte(list[i]);
       return;
     }
-    for (int i = 0; i < count; ++i) OutputBuffer[OutputBufferCount + i] = static_cast<uint8_t>(list[i]);
+    for (int i = 0; i < count; ++i) {
+      RecordLineByte(list[i]);
+      OutputBuffer[OutputBufferCount + i] = static_cast<uint8_t>(list[i]);
+    }
     OutputBufferCount += count;
   }
   if (DispActive) RealAddress += static_cast<uint32_t>(count);
