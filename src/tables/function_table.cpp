@@ -32,13 +32,14 @@ unsigned SlotOf(uint64_t head, uint64_t rest, size_t length) {
 CNameKey NameKeyOf(std::string_view name) {
   CNameKey key;
   key.Text = name.data();
-  key.Length = name.size();
+  key.Length = static_cast<uint32_t>(name.size());
+  uint64_t rest = 0;
   for (size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (i < 8) key.Head |= uint64_t{c} << (8 * i);
-    else key.Rest = MixRest(key.Rest, c);
+    else rest = MixRest(rest, c);
   }
-  key.Slot = SlotOf(key.Head, key.Rest, key.Length);
+  key.Slot = SlotOf(key.Head, rest, key.Length);
   return key;
 }
 
@@ -73,9 +74,8 @@ bool ScanInstructionKey(char*& p, CNameKey& key) {
   uint64_t rest = 0;
   while (kWordCharacters.Is[*q]) rest = MixRest(rest, *q++);
   key.Text = p;
-  key.Length = static_cast<size_t>(q - start);
+  key.Length = static_cast<uint32_t>(q - start);
   key.Head = head;
-  key.Rest = rest;
   key.Slot = SlotOf(head, rest, key.Length);
   p += key.Length;
   return true;

@@ -31,12 +31,13 @@ using Handler = void (*)();
 // same exactly when their heads and lengths are; longer ones compare their
 // tails as text. A word is turned into its key once, and every table it is
 // tried in uses that key.
+// The tail's mix only chooses the slot, so the key does not keep it: a key
+// is copied from the directive look-up to the instruction one.
 struct CNameKey {
   const char* Text = nullptr;
-  size_t Length = 0;
   uint64_t Head = 0;
-  uint64_t Rest = 0;
-  unsigned Slot = 0;  // the first slot to probe in a table
+  uint32_t Length = 0;
+  uint32_t Slot = 0;  // the first slot to probe in a table
 };
 CNameKey NameKeyOf(std::string_view name);
 // The word of the instruction field at p, read where it stands: after
