@@ -4,9 +4,12 @@
 
 #include "z80/z80.h"
 
-// Byte-list size: the longest instruction form plus the -1 end mark, and the
-// register lists of PUSH and POP.
+// Byte-list size: the register lists of PUSH and POP.
 constexpr int kInstructionListSize = 32;
+// The list one operand group is encoded into: the longest form (ten bytes,
+// LDI with an index register pair) and the -1 end mark, with room to spare.
+// Every group clears it, so it is kept short.
+constexpr int kGroupListSize = 16;
 
 // arithmetic.cpp: no-operand instructions, ALU, INC/DEC, rotates and shifts, bits.
 void OpAdc(); void OpAdd(); void OpAnd(); void OpBit(); void OpCp(); void OpDec();
@@ -55,6 +58,6 @@ enum MemoryOperand {
 MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement);
 
 // The operand-group loop: for every comma-separated group, clears a byte list
-// to -1, lets encode fill it (reading at ParsePointer) and emits it.
+// of kGroupListSize to -1, lets encode fill it (reading at ParsePointer) and emits it.
 using GroupEncoder = void (*)(int* list, int param);
 void EncodeGroups(GroupEncoder encode, int param);

@@ -16,7 +16,7 @@ namespace {
 void Put(int* list, std::initializer_list<int> bytes) {
   int n = 0;
   for (int b : bytes) {
-    if (n >= kInstructionListSize - 1) break;
+    if (n >= kGroupListSize - 1) break;
     list[n++] = b & 0xFF;
   }
 }

@@ -232,7 +232,7 @@ MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) {
 }
 
 void EncodeGroups(GroupEncoder encode, int param) {
-  int list[kInstructionListSize];
+  int list[kGroupListSize];
   for (;;) {
     for (int& entry : list) entry = -1;
     encode(list, param);
