@@ -2,6 +2,7 @@
 // its operands at ParsePointer and emits through the emitter.
 #pragma once
 
+#include "expr/expr.h"
 #include "z80/z80.h"
 
 // Byte-list size: the register lists of PUSH and POP.
@@ -53,9 +54,18 @@ enum MemoryOperand {
                 // its name, the closing bracket not consumed (see ClosingBracket)
   MEM_BAD,      // (HL or (XY+d without its partner closing bracket
 };
+// GetMemoryOperand past the blanks, with the cursor on '[' or '('.
+MemoryOperand ReadBracketedOperand(char*& p, Z80Reg& reg, int& displacement);
 // Reads "(hl)", "(ix+d)", "[iy]", "(bc" ... at the cursor. On MEM_NONE and
-// MEM_EXPR reg is Z80_NONE.
-MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement);
+// MEM_EXPR reg is Z80_NONE. Inline: most operands have no bracket and
+// leave at the first character.
+inline MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) {
+  reg = Z80_NONE;
+  displacement = 0;
+  SkipSpace(p);
+  if (*p != '[' && *p != '(') return MEM_NONE;
+  return ReadBracketedOperand(p, reg, displacement);
+}
 
 // The operand-group loop: for every comma-separated group, clears a byte list
 // of kGroupListSize to -1, lets encode fill it (reading at ParsePointer) and emits it.

@@ -209,11 +209,9 @@ bool GetAddressOperand(char*& p, uint32_t& value) {
   return true;
 }
 
-MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) {
-  reg = Z80_NONE;
-  displacement = 0;
-  bool square = TakeOpenBracket(p, '[');
-  if (!square && !TakeOpenBracket(p, '(')) return MEM_NONE;
+MemoryOperand ReadBracketedOperand(char*& p, Z80Reg& reg, int& displacement) {
+  const bool square = *p == '[';
+  TakeOpenBracket(p, *p);
   reg = GetRegister(p);
   switch (reg) {
     case Z80_NONE:
