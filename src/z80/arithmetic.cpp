@@ -321,27 +321,27 @@ void OpRetn() { EmitPrefixed(0xED, 0x45); }
 void OpRld() { EmitPrefixed(0xED, 0x6F); }
 void OpRrd() { EmitPrefixed(0xED, 0x67); }
 
-void OpAdd() { EncodeGroups(EncodeAluGroup, ALU_ADD); }
-void OpAdc() { EncodeGroups(EncodeAluGroup, ALU_ADC); }
-void OpSub() { EncodeGroups(EncodeAluGroup, ALU_SUB); }
-void OpSbc() { EncodeGroups(EncodeAluGroup, ALU_SBC); }
-void OpAnd() { EncodeGroups(EncodeAluGroup, ALU_AND); }
-void OpXor() { EncodeGroups(EncodeAluGroup, ALU_XOR); }
-void OpOr() { EncodeGroups(EncodeAluGroup, ALU_OR); }
-void OpCp() { EncodeGroups(EncodeAluGroup, ALU_CP); }
+void OpAdd() { EncodeGroups<EncodeAluGroup>(ALU_ADD); }
+void OpAdc() { EncodeGroups<EncodeAluGroup>(ALU_ADC); }
+void OpSub() { EncodeGroups<EncodeAluGroup>(ALU_SUB); }
+void OpSbc() { EncodeGroups<EncodeAluGroup>(ALU_SBC); }
+void OpAnd() { EncodeGroups<EncodeAluGroup>(ALU_AND); }
+void OpXor() { EncodeGroups<EncodeAluGroup>(ALU_XOR); }
+void OpOr() { EncodeGroups<EncodeAluGroup>(ALU_OR); }
+void OpCp() { EncodeGroups<EncodeAluGroup>(ALU_CP); }
 
-void OpInc() { EncodeGroups(EncodeIncDecGroup, 0); }
-void OpDec() { EncodeGroups(EncodeIncDecGroup, 1); }
+void OpInc() { EncodeGroups<EncodeIncDecGroup>(0); }
+void OpDec() { EncodeGroups<EncodeIncDecGroup>(1); }
 
-void OpRlc() { EncodeGroups(EncodeShiftGroup, SHIFT_RLC); }
-void OpRrc() { EncodeGroups(EncodeShiftGroup, SHIFT_RRC); }
-void OpRl() { EncodeGroups(EncodeShiftGroup, SHIFT_RL); }
-void OpRr() { EncodeGroups(EncodeShiftGroup, SHIFT_RR); }
-void OpSla() { EncodeGroups(EncodeShiftGroup, SHIFT_SLA); }
-void OpSra() { EncodeGroups(EncodeShiftGroup, SHIFT_SRA); }
-void OpSli() { EncodeGroups(EncodeShiftGroup, SHIFT_SLI); }
-void OpSrl() { EncodeGroups(EncodeShiftGroup, SHIFT_SRL); }
+void OpRlc() { EncodeGroups<EncodeShiftGroup>(SHIFT_RLC); }
+void OpRrc() { EncodeGroups<EncodeShiftGroup>(SHIFT_RRC); }
+void OpRl() { EncodeGroups<EncodeShiftGroup>(SHIFT_RL); }
+void OpRr() { EncodeGroups<EncodeShiftGroup>(SHIFT_RR); }
+void OpSla() { EncodeGroups<EncodeShiftGroup>(SHIFT_SLA); }
+void OpSra() { EncodeGroups<EncodeShiftGroup>(SHIFT_SRA); }
+void OpSli() { EncodeGroups<EncodeShiftGroup>(SHIFT_SLI); }
+void OpSrl() { EncodeGroups<EncodeShiftGroup>(SHIFT_SRL); }
 
-void OpBit() { EncodeGroups(EncodeBitGroup, BITS_BIT); }
-void OpRes() { EncodeGroups(EncodeBitGroup, BITS_RES); }
-void OpSet() { EncodeGroups(EncodeBitGroup, BITS_SET); }
+void OpBit() { EncodeGroups<EncodeBitGroup>(BITS_BIT); }
+void OpRes() { EncodeGroups<EncodeBitGroup>(BITS_RES); }
+void OpSet() { EncodeGroups<EncodeBitGroup>(BITS_SET); }

@@ -240,10 +240,10 @@ void EmitList(int first, int second) {
 
 }  // namespace
 
-void OpJp() { EncodeGroups(EncodeJpGroup, 0); }
-void OpCall() { EncodeGroups(EncodeCallGroup, 0); }
-void OpJr() { EncodeGroups(EncodeRelativeGroup, 0); }
-void OpDjnz() { EncodeGroups(EncodeRelativeGroup, 1); }
+void OpJp() { EncodeGroups<EncodeJpGroup>(0); }
+void OpCall() { EncodeGroups<EncodeCallGroup>(0); }
+void OpJr() { EncodeGroups<EncodeRelativeGroup>(0); }
+void OpDjnz() { EncodeGroups<EncodeRelativeGroup>(1); }
 
 void OpRet() {
   for (;;) {
@@ -266,8 +266,8 @@ void OpRst() {
   }
 }
 
-void OpIn() { EncodeGroups(EncodeInGroup, 0); }
-void OpOut() { EncodeGroups(EncodeOutGroup, 0); }
+void OpIn() { EncodeGroups<EncodeInGroup>(0); }
+void OpOut() { EncodeGroups<EncodeOutGroup>(0); }
 
 void OpEx() {
   char*& p = ParsePointer;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "expr/expr.h"
+#include "output/output.h"
 #include "z80/z80.h"
 
 // Byte-list size: the register lists of PUSH and POP.
@@ -68,6 +69,17 @@ inline MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) 
 }
 
 // The operand-group loop: for every comma-separated group, clears a byte list
-// of kGroupListSize to -1, lets encode fill it (reading at ParsePointer) and emits it.
-using GroupEncoder = void (*)(int* list, int param);
-void EncodeGroups(GroupEncoder encode, int param);
+// of kGroupListSize to -1, lets Encode fill it (reading at ParsePointer) and
+// emits it. The encoder is a template argument, so that each instruction
+// calls its own directly: one indirect call site shared by every
+// instruction would be mispredicted on most statements.
+template <void (*Encode)(int* list, int param)>
+void EncodeGroups(int param) {
+  int list[kGroupListSize];
+  for (;;) {
+    for (int& entry : list) entry = -1;
+    Encode(list, param);
+    EmitBytes(list);
+    if (*ParsePointer == 0 || !TakeComma(ParsePointer)) return;
+  }
+}

@@ -453,11 +453,11 @@ void OpBlockLoad(int step) {
     EmitBytes(list);
     return;
   }
-  EncodeGroups(EncodeBlockLoadGroup, step);
+  EncodeGroups<EncodeBlockLoadGroup>(step);
 }
 
 }  // namespace
 
-void OpLd() { EncodeGroups(EncodeLdGroup, 0); }
+void OpLd() { EncodeGroups<EncodeLdGroup>(0); }
 void OpLdi() { OpBlockLoad(0); }
 void OpLdd() { OpBlockLoad(8); }

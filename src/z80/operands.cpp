@@ -228,13 +228,3 @@ MemoryOperand ReadBracketedOperand(char*& p, Z80Reg& reg, int& displacement) {
       return MEM_REG;
   }
 }
-
-void EncodeGroups(GroupEncoder encode, int param) {
-  int list[kGroupListSize];
-  for (;;) {
-    for (int& entry : list) entry = -1;
-    encode(list, param);
-    EmitBytes(list);
-    if (*ParsePointer == 0 || !TakeComma(ParsePointer)) return;
-  }
-}
