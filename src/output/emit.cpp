@@ -156,7 +156,7 @@ void EmitBytes(const int* list) {
   // Without emulated memory an instruction's bytes only move the addresses
   // and, in pass 3, join the listing record and the output buffer: in one
   // step where the buffer takes them all without a flush.
-  int count = 0;
+  int count = 1;  // the first is known
   while (list[count] != -1) ++count;
   if (PassNumber == 3) {
     if (OutputBufferCount + count >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
