@@ -58,9 +58,11 @@ constexpr CWordCharacters kWordCharacters;
 }  // namespace
 
 bool ScanInstructionKey(char*& p, CNameKey& key) {
-  SkipSpace(p);
-  if (!IsLetter(*p) && *p != '.') return false;
-  const unsigned char* const start = reinterpret_cast<const unsigned char*>(p);
+  char* word = p;  // a local: the blanks are skipped without a store each
+  SkipSpace(word);
+  p = word;
+  if (!IsLetter(*word) && *word != '.') return false;
+  const unsigned char* const start = reinterpret_cast<const unsigned char*>(word);
   uint64_t head = *start;
   int length = 1;
   // Laid out as seven steps in a row: most words end within three.
@@ -73,11 +75,11 @@ bool ScanInstructionKey(char*& p, CNameKey& key) {
   const unsigned char* q = start + length;
   uint64_t rest = 0;
   while (kWordCharacters.Is[*q]) rest = MixRest(rest, *q++);
-  key.Text = p;
+  key.Text = word;
   key.Length = static_cast<uint32_t>(q - start);
   key.Head = head;
   key.Slot = SlotOf(head, rest, key.Length);
-  p += key.Length;
+  p = word + key.Length;
   return true;
 }
 
