@@ -71,14 +71,16 @@ class CFunctionTable {
   const std::string& Name(int number) const { return names_[number]; }
 
  private:
-  // Entry number or 0. A name has no NUL in it, so heads that are the same
-  // give names of up to eight characters the same length: only longer
-  // names compare their lengths and tails.
+  // Entry number or 0. A name has no NUL in it, so the head of one shorter
+  // than eight characters ends in zeros that no longer name has: the same
+  // head is then the same name. From eight characters on, the lengths and
+  // the tails are compared too.
   [[gnu::always_inline]] int Find(const CNameKey& key) const {
     unsigned slot = key.Slot;
     while (const int number = slots_[slot]) {
       const Hot& hot = hot_[number];
-      if (hot.Head == key.Head && (key.Length <= 8 || (hot.Length == key.Length && SameTail(number, key))))
+      if (hot.Head == key.Head &&
+          (key.Length < 8 || (hot.Length == key.Length && (key.Length == 8 || SameTail(number, key)))))
         return number;
       slot = (slot + 1) & (kSlots - 1);
       if (slot == key.Slot) break;
