@@ -142,15 +142,29 @@ void EmitWord(int value) {
   PutByte((value >> 8) & 0xFF);
 }
 
+namespace {
+
+// The rare ways of EmitBytes, out of line so that its usual way saves no
+// registers and makes no call.
+[[gnu::noinline]] void ReportIllegalInstruction() {
+  ReportError("Illegal instruction", LineBuffer, LEVEL_PASS3_ONCE);
+  if (ParsePointer) *ParsePointer = 0;
+}
+
+[[gnu::noinline]] void PutEach(const int* list) {
+  for (; *list != -1; ++list) PutByte(*list);
+}
+
+}  // namespace
+
 void EmitBytes(const int* list) {
   ListAddress = CurrentAddress;
   if (list[0] == -1) {
-    ReportError("Illegal instruction", LineBuffer, LEVEL_PASS3_ONCE);
-    if (ParsePointer) *ParsePointer = 0;
+    ReportIllegalInstruction();
     return;
   }
   if (DeviceID) {
-    for (; *list != -1; ++list) PutByte(*list);
+    PutEach(list);
     return;
   }
   // Without emulated memory an instruction's bytes only move the addresses
@@ -160,7 +174,7 @@ void EmitBytes(const int* list) {
   while (list[count] != -1) ++count;
   if (PassNumber == 3) {
     if (OutputBufferCount + count >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
-      for (int i = 0; i < count; ++i) PutByte(list[i]);
+      PutEach(list);
       return;
     }
     for (int i = 0; i < count; ++i) {
