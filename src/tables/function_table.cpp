@@ -72,9 +72,11 @@ bool ScanInstructionKey(char*& p, CNameKey& key) {
     head |= uint64_t{start[i]} << (8 * i);
     ++length;
   }
+  // Only a word that filled the head can go on.
   const unsigned char* q = start + length;
   uint64_t rest = 0;
-  while (kWordCharacters.Is[*q]) rest = MixRest(rest, *q++);
+  if (length == 8)
+    while (kWordCharacters.Is[*q]) rest = MixRest(rest, *q++);
   key.Text = word;
   key.Length = static_cast<uint32_t>(q - start);
   key.Head = head;
