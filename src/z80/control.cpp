@@ -108,11 +108,16 @@ void EncodeRelativeGroup(int* list, int djnz) {
   if (!GetAddressOperand(p, target)) target = next;
   int32_t offset = static_cast<int32_t>(target - next);
   if (offset < -128 || offset > 127) {
-    char message[64];
-    std::snprintf(message, sizeof(message), djnz ? "[DJNZ] Target out of range (%i)"
-                                                 : "[JR] Target out of range (%i)",
-                  static_cast<int>(offset));
-    ReportError(message, nullptr, djnz ? LEVEL_PASS2 : LEVEL_PASS3);
+    // A forward target is still unknown in pass 1, where a report of either
+    // level is dropped: the message is only built when it can be shown.
+    const int level = djnz ? LEVEL_PASS2 : LEVEL_PASS3;
+    if (PassNumber >= level) {
+      char message[64];
+      std::snprintf(message, sizeof(message), djnz ? "[DJNZ] Target out of range (%i)"
+                                                   : "[JR] Target out of range (%i)",
+                    static_cast<int>(offset));
+      ReportError(message, nullptr, level);
+    }
     offset = 0;
   }
   list[0] = opcode;
