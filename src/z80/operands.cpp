@@ -201,7 +201,11 @@ int GetDisplacement(char*& p) {
 }
 
 bool GetAddressOperand(char*& p, uint32_t& value) {
-  if (ParseLocalLabelReference(p, value)) return true;
+  // A numbered label's reference ("1b", "2f") starts with a digit; most
+  // targets are names, and do not make the call.
+  const char* q = p;
+  while (IsBlank(*q)) ++q;
+  if (IsDigit(*q) && ParseLocalLabelReference(p, value)) return true;
   if (!EvaluateExpression(p, value)) {
     ReportError("Operand expected", nullptr, LEVEL_PASS3_ONCE);
     return false;
