@@ -51,8 +51,9 @@ void UpdateCapRoom() {
 // SIZE padding goes out in small pieces so the raw file sees it in step.
 constexpr int kPaddingChunk = 256;
 
+// Only pass 3 is listed: the earlier passes keep no record of the bytes.
 void RecordLineByte(int value) {
-  if (LineBytesCount < kLineBytesSize) LineBytes[LineBytesCount++] = value;
+  if (PassNumber == 3 && LineBytesCount < kLineBytesSize) LineBytes[LineBytesCount++] = value;
 }
 
 [[noreturn]] void RamLimitExceeded() {
@@ -141,28 +142,45 @@ void EmitWord(int value) {
   PutByte((value >> 8) & 0xFF);
 }
 
+namespace {
+
+// The rare ways of EmitBytes, out of line so that its usual way saves no
+// registers and makes no call.
+[[gnu::noinline]] void ReportIllegalInstruction() {
+  ReportError("Illegal instruction", LineBuffer, LEVEL_PASS3_ONCE);
+  if (ParsePointer) *ParsePointer = 0;
+}
+
+[[gnu::noinline]] void PutEach(const int* list) {
+  for (; *list != -1; ++list) PutByte(*list);
+}
+
+}  // namespace
+
 void EmitBytes(const int* list) {
   ListAddress = CurrentAddress;
   if (list[0] == -1) {
-    ReportError("Illegal instruction", LineBuffer, LEVEL_PASS3_ONCE);
-    if (ParsePointer) *ParsePointer = 0;
+    ReportIllegalInstruction();
     return;
   }
   if (DeviceID) {
-    for (; *list != -1; ++list) PutByte(*list);
+    PutEach(list);
     return;
   }
   // Without emulated memory an instruction's bytes only move the addresses
-  // and, in pass 3, join the output buffer: in one step where the buffer
-  // takes them all without a flush.
-  int count = 0;
-  for (; list[count] != -1; ++count) RecordLineByte(list[count]);
+  // and, in pass 3, join the listing record and the output buffer: in one
+  // step where the buffer takes them all without a flush.
+  int count = 1;  // the first is known
+  while (list[count] != -1) ++count;
   if (PassNumber == 3) {
     if (OutputBufferCount + count >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
-      for (int i = 0; i < count; ++i) StoreByte(static_cast<uint8_t>(list[i]), false);
+      PutEach(list);
       return;
     }
-    for (int i = 0; i < count; ++i) OutputBuffer[OutputBufferCount + i] = static_cast<uint8_t>(list[i]);
+    for (int i = 0; i < count; ++i) {
+      RecordLineByte(list[i]);
+      OutputBuffer[OutputBufferCount + i] = static_cast<uint8_t>(list[i]);
+    }
     OutputBufferCount += count;
   }
   if (DispActive) RealAddress += static_cast<uint32_t>(count);

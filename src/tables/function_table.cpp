@@ -32,35 +32,61 @@ unsigned SlotOf(uint64_t head, uint64_t rest, size_t length) {
 CNameKey NameKeyOf(std::string_view name) {
   CNameKey key;
   key.Text = name.data();
-  key.Length = name.size();
+  key.Length = static_cast<uint32_t>(name.size());
+  uint64_t rest = 0;
   for (size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (i < 8) key.Head |= uint64_t{c} << (8 * i);
-    else key.Rest = MixRest(key.Rest, c);
+    else rest = MixRest(rest, c);
   }
-  key.Slot = SlotOf(key.Head, key.Rest, key.Length);
+  key.Slot = SlotOf(key.Head, rest, key.Length);
   return key;
 }
 
+namespace {
+
+// Letters, digits and '_': the characters of an instruction word after its
+// first, in one look-up each.
+struct CWordCharacters {
+  bool Is[256];
+  constexpr CWordCharacters() : Is() {
+    for (int c = 0; c < 256; ++c) Is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+};
+constexpr CWordCharacters kWordCharacters;
+
+}  // namespace
+
 bool ScanInstructionKey(char*& p, CNameKey& key) {
-  SkipSpace(p);
-  if (!IsLetter(*p) && *p != '.') return false;
-  char* const start = p;
-  uint64_t head = static_cast<unsigned char>(*p++);
-  for (int shift = 8; shift < 64 && (IsAlnum(*p) || *p == '_'); shift += 8)
-    head |= uint64_t{static_cast<unsigned char>(*p++)} << shift;
+  char* word = p;  // a local: the blanks are skipped without a store each
+  SkipSpace(word);
+  p = word;
+  if (!IsLetter(*word) && *word != '.') return false;
+  const unsigned char* const start = reinterpret_cast<const unsigned char*>(word);
+  uint64_t head = *start;
+  int length = 1;
+  // Laid out as seven steps in a row: most words end within three.
+#pragma GCC unroll 8
+  for (int i = 1; i < 8; ++i) {
+    if (!kWordCharacters.Is[start[i]]) break;
+    head |= uint64_t{start[i]} << (8 * i);
+    ++length;
+  }
+  // Only a word that filled the head can go on.
+  const unsigned char* q = start + length;
   uint64_t rest = 0;
-  while (IsAlnum(*p) || *p == '_') rest = MixRest(rest, static_cast<unsigned char>(*p++));
-  key.Text = start;
-  key.Length = static_cast<size_t>(p - start);
+  if (length == 8)
+    while (kWordCharacters.Is[*q]) rest = MixRest(rest, *q++);
+  key.Text = word;
+  key.Length = static_cast<uint32_t>(q - start);
   key.Head = head;
-  key.Rest = rest;
   key.Slot = SlotOf(head, rest, key.Length);
+  p = word + key.Length;
   return true;
 }
 
-bool CFunctionTable::SameTail(const Entry& entry, const CNameKey& key) {
-  return SameCharacters(entry.Name.data() + 8, key.Text + 8, key.Length - 8);
+bool CFunctionTable::SameTail(int number, const CNameKey& key) const {
+  return SameCharacters(names_[number].data() + 8, key.Text + 8, key.Length - 8);
 }
 
 bool CFunctionTable::InsertOne(const char* name, Handler handler) {
@@ -72,11 +98,12 @@ bool CFunctionTable::InsertOne(const char* name, Handler handler) {
   if (Find(key)) return false;
   unsigned slot = key.Slot;
   while (slots_[slot]) slot = (slot + 1) & (kSlots - 1);
-  Entry& entry = entries_.emplace_back();
-  entry.Name = name;
-  entry.Function = handler;
-  entry.Head = key.Head;
-  entry.DottedEnd = entry.Name == ".END" || entry.Name == ".end";
+  const std::string& text = names_.emplace_back(name);
+  Hot& hot = hot_.emplace_back();
+  hot.Head = key.Head;
+  hot.Function = handler;
+  hot.Length = static_cast<uint32_t>(key.Length);
+  hot.DottedEnd = text == ".END" || text == ".end";
   slots_[slot] = static_cast<uint16_t>(count_++);
   return true;
 }
@@ -92,12 +119,4 @@ bool CFunctionTable::Insert(const char* name, Handler handler) {
 bool CFunctionTable::InsertWithDot(const char* name, Handler handler) {
   if (!Insert(name, handler)) return false;
   return Insert((std::string(".") + name).c_str(), handler);
-}
-
-bool CFunctionTable::FindAndCall(const CNameKey& key, bool refuseEnd) {
-  const int number = Find(key);
-  if (!number) return false;
-  if (refuseEnd && entries_[number].DottedEnd) return false;
-  entries_[number].Function();
-  return true;
 }

@@ -31,12 +31,13 @@ using Handler = void (*)();
 // same exactly when their heads and lengths are; longer ones compare their
 // tails as text. A word is turned into its key once, and every table it is
 // tried in uses that key.
+// The tail's mix only chooses the slot, so the key does not keep it: a key
+// is copied from the directive look-up to the instruction one.
 struct CNameKey {
   const char* Text = nullptr;
-  size_t Length = 0;
   uint64_t Head = 0;
-  uint64_t Rest = 0;
-  unsigned Slot = 0;  // the first slot to probe in a table
+  uint32_t Length = 0;
+  uint32_t Slot = 0;  // the first slot to probe in a table
 };
 CNameKey NameKeyOf(std::string_view name);
 // The word of the instruction field at p, read where it stands: after
@@ -53,20 +54,33 @@ class CFunctionTable {
   bool Insert(const char* name, Handler handler);
   bool InsertWithDot(const char* name, Handler handler);
   bool FindAndCall(std::string_view name, bool refuseEnd) { return FindAndCall(NameKeyOf(name), refuseEnd); }
-  bool FindAndCall(const CNameKey& key, bool refuseEnd);
+  // Inline: the statement parser looks up and calls in one step, the
+  // handler called from the parser's own frame.
+  bool FindAndCall(const CNameKey& key, bool refuseEnd) {
+    const int number = Find(key);
+    if (!number) return false;
+    const Hot& hot = hot_[number];
+    if (refuseEnd && hot.DottedEnd) return false;
+    hot.Function();
+    return true;
+  }
   bool Contains(std::string_view name) const { return Find(NameKeyOf(name)) != 0; }
   bool Contains(const CNameKey& key) const { return Find(key) != 0; }
   int Count() const { return count_; }
   // Entries are numbered 1 .. Count() - 1.
-  const std::string& Name(int number) const { return entries_[number].Name; }
+  const std::string& Name(int number) const { return names_[number]; }
 
  private:
-  // Entry number or 0.
+  // Entry number or 0. A name has no NUL in it, so the head of one shorter
+  // than eight characters ends in zeros that no longer name has: the same
+  // head is then the same name. From eight characters on, the lengths and
+  // the tails are compared too.
   [[gnu::always_inline]] int Find(const CNameKey& key) const {
     unsigned slot = key.Slot;
     while (const int number = slots_[slot]) {
-      const Entry& entry = entries_[number];
-      if (entry.Head == key.Head && entry.Name.size() == key.Length && (key.Length <= 8 || SameTail(entry, key)))
+      const Hot& hot = hot_[number];
+      if (hot.Head == key.Head &&
+          (key.Length < 8 || (hot.Length == key.Length && (key.Length == 8 || SameTail(number, key)))))
         return number;
       slot = (slot + 1) & (kSlots - 1);
       if (slot == key.Slot) break;
@@ -75,15 +89,17 @@ class CFunctionTable {
   }
   bool InsertOne(const char* name, Handler handler);
 
-  struct Entry {
-    std::string Name;
-    Handler Function = nullptr;
+  // What a look-up reads, kept apart from the names.
+  struct Hot {
     uint64_t Head = 0;
+    Handler Function = nullptr;
+    uint32_t Length = 0;
     bool DottedEnd = false;  // ".end" / ".END", refused at the start of a line
   };
-  static bool SameTail(const Entry& entry, const CNameKey& key);
+  bool SameTail(int number, const CNameKey& key) const;
   uint16_t slots_[kSlots] = {};
-  std::vector<Entry> entries_ = std::vector<Entry>(1);  // entry 0 stands for none
+  std::vector<Hot> hot_ = std::vector<Hot>(1);  // entry 0 stands for none
+  std::vector<std::string> names_ = std::vector<std::string>(1);
   int count_ = 1;
 };
 

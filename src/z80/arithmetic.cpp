@@ -40,10 +40,11 @@ const CAluForm kAluForms[] = {
 // The 8-bit source operand at ParsePointer: r, XYH/XYL, (HL), (XY+d) or an
 // immediate. A '(' not followed by a register starts the immediate's
 // expression; a register in brackets other than HL/IX/IY leaves the immediate
-// missing, so "Operand expected" is reported there.
-void EncodeAluSource(int* list, const CAluForm& form) {
+// missing, so "Operand expected" is reported there. reg is the register
+// name read at ParsePointer, and after the position past it.
+void EncodeAluSource(int* list, const CAluForm& form, Z80Reg reg, char* after) {
   char*& p = ParsePointer;
-  Z80Reg reg = GetRegister(p);
+  p = after;
   if (IsSimpleRegister(reg)) {
     list[0] = form.Base + reg;
     return;
@@ -139,8 +140,10 @@ void EncodeAluGroup(int* list, int index) {
   if (first == Z80_A && form.TakesA) {
     char* comma = after;
     if (TakeComma(comma)) {
+      char* source = comma;
+      const Z80Reg reg = GetRegister(source);
       ParsePointer = comma;
-      EncodeAluSource(list, form);
+      EncodeAluSource(list, form, reg, source);
     } else {
       ParsePointer = after;
       list[0] = form.Base + Z80_A;
@@ -150,7 +153,7 @@ void EncodeAluGroup(int* list, int index) {
   if ((first == Z80_HL || first == Z80_IX || first == Z80_IY) &&
       EncodeAlu16(list, index, first, after))
     return;
-  EncodeAluSource(list, form);
+  EncodeAluSource(list, form, first, after);
 }
 
 // ---- INC and DEC -------------------------------------------------------------------
@@ -321,27 +324,27 @@ void OpRetn() { EmitPrefixed(0xED, 0x45); }
 void OpRld() { EmitPrefixed(0xED, 0x6F); }
 void OpRrd() { EmitPrefixed(0xED, 0x67); }
 
-void OpAdd() { EncodeGroups(EncodeAluGroup, ALU_ADD); }
-void OpAdc() { EncodeGroups(EncodeAluGroup, ALU_ADC); }
-void OpSub() { EncodeGroups(EncodeAluGroup, ALU_SUB); }
-void OpSbc() { EncodeGroups(EncodeAluGroup, ALU_SBC); }
-void OpAnd() { EncodeGroups(EncodeAluGroup, ALU_AND); }
-void OpXor() { EncodeGroups(EncodeAluGroup, ALU_XOR); }
-void OpOr() { EncodeGroups(EncodeAluGroup, ALU_OR); }
-void OpCp() { EncodeGroups(EncodeAluGroup, ALU_CP); }
+void OpAdd() { EncodeGroups<EncodeAluGroup>(ALU_ADD); }
+void OpAdc() { EncodeGroups<EncodeAluGroup>(ALU_ADC); }
+void OpSub() { EncodeGroups<EncodeAluGroup>(ALU_SUB); }
+void OpSbc() { EncodeGroups<EncodeAluGroup>(ALU_SBC); }
+void OpAnd() { EncodeGroups<EncodeAluGroup>(ALU_AND); }
+void OpXor() { EncodeGroups<EncodeAluGroup>(ALU_XOR); }
+void OpOr() { EncodeGroups<EncodeAluGroup>(ALU_OR); }
+void OpCp() { EncodeGroups<EncodeAluGroup>(ALU_CP); }
 
-void OpInc() { EncodeGroups(EncodeIncDecGroup, 0); }
-void OpDec() { EncodeGroups(EncodeIncDecGroup, 1); }
+void OpInc() { EncodeGroups<EncodeIncDecGroup>(0); }
+void OpDec() { EncodeGroups<EncodeIncDecGroup>(1); }
 
-void OpRlc() { EncodeGroups(EncodeShiftGroup, SHIFT_RLC); }
-void OpRrc() { EncodeGroups(EncodeShiftGroup, SHIFT_RRC); }
-void OpRl() { EncodeGroups(EncodeShiftGroup, SHIFT_RL); }
-void OpRr() { EncodeGroups(EncodeShiftGroup, SHIFT_RR); }
-void OpSla() { EncodeGroups(EncodeShiftGroup, SHIFT_SLA); }
-void OpSra() { EncodeGroups(EncodeShiftGroup, SHIFT_SRA); }
-void OpSli() { EncodeGroups(EncodeShiftGroup, SHIFT_SLI); }
-void OpSrl() { EncodeGroups(EncodeShiftGroup, SHIFT_SRL); }
+void OpRlc() { EncodeGroups<EncodeShiftGroup>(SHIFT_RLC); }
+void OpRrc() { EncodeGroups<EncodeShiftGroup>(SHIFT_RRC); }
+void OpRl() { EncodeGroups<EncodeShiftGroup>(SHIFT_RL); }
+void OpRr() { EncodeGroups<EncodeShiftGroup>(SHIFT_RR); }
+void OpSla() { EncodeGroups<EncodeShiftGroup>(SHIFT_SLA); }
+void OpSra() { EncodeGroups<EncodeShiftGroup>(SHIFT_SRA); }
+void OpSli() { EncodeGroups<EncodeShiftGroup>(SHIFT_SLI); }
+void OpSrl() { EncodeGroups<EncodeShiftGroup>(SHIFT_SRL); }
 
-void OpBit() { EncodeGroups(EncodeBitGroup, BITS_BIT); }
-void OpRes() { EncodeGroups(EncodeBitGroup, BITS_RES); }
-void OpSet() { EncodeGroups(EncodeBitGroup, BITS_SET); }
+void OpBit() { EncodeGroups<EncodeBitGroup>(BITS_BIT); }
+void OpRes() { EncodeGroups<EncodeBitGroup>(BITS_RES); }
+void OpSet() { EncodeGroups<EncodeBitGroup>(BITS_SET); }

@@ -108,11 +108,16 @@ void EncodeRelativeGroup(int* list, int djnz) {
   if (!GetAddressOperand(p, target)) target = next;
   int32_t offset = static_cast<int32_t>(target - next);
   if (offset < -128 || offset > 127) {
-    char message[64];
-    std::snprintf(message, sizeof(message), djnz ? "[DJNZ] Target out of range (%i)"
-                                                 : "[JR] Target out of range (%i)",
-                  static_cast<int>(offset));
-    ReportError(message, nullptr, djnz ? LEVEL_PASS2 : LEVEL_PASS3);
+    // A forward target is still unknown in pass 1, where a report of either
+    // level is dropped: the message is only built when it can be shown.
+    const int level = djnz ? LEVEL_PASS2 : LEVEL_PASS3;
+    if (PassNumber >= level) {
+      char message[64];
+      std::snprintf(message, sizeof(message), djnz ? "[DJNZ] Target out of range (%i)"
+                                                   : "[JR] Target out of range (%i)",
+                    static_cast<int>(offset));
+      ReportError(message, nullptr, level);
+    }
     offset = 0;
   }
   list[0] = opcode;
@@ -240,10 +245,10 @@ void EmitList(int first, int second) {
 
 }  // namespace
 
-void OpJp() { EncodeGroups(EncodeJpGroup, 0); }
-void OpCall() { EncodeGroups(EncodeCallGroup, 0); }
-void OpJr() { EncodeGroups(EncodeRelativeGroup, 0); }
-void OpDjnz() { EncodeGroups(EncodeRelativeGroup, 1); }
+void OpJp() { EncodeGroups<EncodeJpGroup>(0); }
+void OpCall() { EncodeGroups<EncodeCallGroup>(0); }
+void OpJr() { EncodeGroups<EncodeRelativeGroup>(0); }
+void OpDjnz() { EncodeGroups<EncodeRelativeGroup>(1); }
 
 void OpRet() {
   for (;;) {
@@ -266,8 +271,8 @@ void OpRst() {
   }
 }
 
-void OpIn() { EncodeGroups(EncodeInGroup, 0); }
-void OpOut() { EncodeGroups(EncodeOutGroup, 0); }
+void OpIn() { EncodeGroups<EncodeInGroup>(0); }
+void OpOut() { EncodeGroups<EncodeOutGroup>(0); }
 
 void OpEx() {
   char*& p = ParsePointer;

@@ -2,11 +2,16 @@
 // its operands at ParsePointer and emits through the emitter.
 #pragma once
 
+#include "expr/expr.h"
+#include "output/output.h"
 #include "z80/z80.h"
 
-// Byte-list size: the longest instruction form plus the -1 end mark, and the
-// register lists of PUSH and POP.
+// Byte-list size: the register lists of PUSH and POP.
 constexpr int kInstructionListSize = 32;
+// The list one operand group is encoded into: the longest form (ten bytes,
+// LDI with an index register pair) and the -1 end mark, with room to spare.
+// Every group clears it, so it is kept short.
+constexpr int kGroupListSize = 16;
 
 // arithmetic.cpp: no-operand instructions, ALU, INC/DEC, rotates and shifts, bits.
 void OpAdc(); void OpAdd(); void OpAnd(); void OpBit(); void OpCp(); void OpDec();
@@ -50,11 +55,31 @@ enum MemoryOperand {
                 // its name, the closing bracket not consumed (see ClosingBracket)
   MEM_BAD,      // (HL or (XY+d without its partner closing bracket
 };
+// GetMemoryOperand past the blanks, with the cursor on '[' or '('.
+MemoryOperand ReadBracketedOperand(char*& p, Z80Reg& reg, int& displacement);
 // Reads "(hl)", "(ix+d)", "[iy]", "(bc" ... at the cursor. On MEM_NONE and
-// MEM_EXPR reg is Z80_NONE.
-MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement);
+// MEM_EXPR reg is Z80_NONE. Inline: most operands have no bracket and
+// leave at the first character.
+inline MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) {
+  reg = Z80_NONE;
+  displacement = 0;
+  SkipSpace(p);
+  if (*p != '[' && *p != '(') return MEM_NONE;
+  return ReadBracketedOperand(p, reg, displacement);
+}
 
 // The operand-group loop: for every comma-separated group, clears a byte list
-// to -1, lets encode fill it (reading at ParsePointer) and emits it.
-using GroupEncoder = void (*)(int* list, int param);
-void EncodeGroups(GroupEncoder encode, int param);
+// of kGroupListSize to -1, lets Encode fill it (reading at ParsePointer) and
+// emits it. The encoder is a template argument, so that each instruction
+// calls its own directly: one indirect call site shared by every
+// instruction would be mispredicted on most statements.
+template <void (*Encode)(int* list, int param)>
+void EncodeGroups(int param) {
+  int list[kGroupListSize];
+  for (;;) {
+    for (int& entry : list) entry = -1;
+    Encode(list, param);
+    EmitBytes(list);
+    if (*ParsePointer == 0 || !TakeComma(ParsePointer)) return;
+  }
+}

@@ -1,7 +1,5 @@
 // LD, LDI and LDD: every Z80 load, the undocumented loads of the index-register
 // halves, and the "fake" loads that expand into short sequences of real ones.
-#include <initializer_list>
-
 #include "driver/driver.h"
 #include "expr/expr.h"
 #include "output/output.h"
@@ -13,12 +11,11 @@ namespace {
 
 // Fills the -1-filled byte list from its start; only the low 8 bits of each
 // value count (d+1 may be 0x100), and the end mark always stays in place.
-void Put(int* list, std::initializer_list<int> bytes) {
+template <typename... Bytes>
+void Put(int* list, Bytes... bytes) {
+  static_assert(sizeof...(bytes) < kGroupListSize, "the end mark stays in the list");
   int n = 0;
-  for (int b : bytes) {
-    if (n >= kInstructionListSize - 1) break;
-    list[n++] = b & 0xFF;
-  }
+  ((list[n++] = static_cast<int>(bytes) & 0xFF), ...);
 }
 
 bool IsPair(Z80Reg r) { return r == Z80_BC || r == Z80_DE || r == Z80_HL; }
@@ -34,10 +31,10 @@ void PutPairFromMemory(int* list, Z80Reg r, int address) {
   const int lo = address & 0xFF;
   const int hi = (address >> 8) & 0xFF;
   switch (r) {
-    case Z80_BC: Put(list, {0xED, 0x4B, lo, hi}); break;
-    case Z80_DE: Put(list, {0xED, 0x5B, lo, hi}); break;
-    case Z80_HL: Put(list, {0x2A, lo, hi}); break;
-    default: Put(list, {r, 0x2A, lo, hi}); break;  // IX, IY
+    case Z80_BC: Put(list, 0xED, 0x4B, lo, hi); break;
+    case Z80_DE: Put(list, 0xED, 0x5B, lo, hi); break;
+    case Z80_HL: Put(list, 0x2A, lo, hi); break;
+    default: Put(list, r, 0x2A, lo, hi); break;  // IX, IY
   }
 }
 
@@ -45,9 +42,9 @@ void PutPairImmediate(int* list, Z80Reg r, int value) {
   const int lo = value & 0xFF;
   const int hi = (value >> 8) & 0xFF;
   if (IsIndex(r)) {
-    Put(list, {r, 0x21, lo, hi});
+    Put(list, r, 0x21, lo, hi);
   } else {
-    Put(list, {(PairHigh(r) << 3) | 0x01, lo, hi});  // 01, 11, 21
+    Put(list, (PairHigh(r) << 3) | 0x01, lo, hi);  // 01, 11, 21
   }
 }
 
@@ -83,13 +80,13 @@ void LdToByteRegister(int* list, Z80Reg r) {
   const Z80Reg source = GetRegister(p);
   if (source != Z80_NONE) {
     if (IsSimpleRegister(source)) {
-      Put(list, {0x40 + 8 * r + source});
+      Put(list, 0x40 + 8 * r + source);
     } else if (IsIndexHalf(source) && r != Z80_H && r != Z80_L) {
-      Put(list, {IndexHalfPrefix(source), 0x44 + 8 * r + IndexHalfLow(source)});
+      Put(list, IndexHalfPrefix(source), 0x44 + 8 * r + IndexHalfLow(source));
     } else if (r == Z80_A && source == Z80_I) {
-      Put(list, {0xED, 0x57});
+      Put(list, 0xED, 0x57);
     } else if (r == Z80_A && source == Z80_R) {
-      Put(list, {0xED, 0x5F});
+      Put(list, 0xED, 0x5F);
     }
     return;
   }
@@ -97,20 +94,20 @@ void LdToByteRegister(int* list, Z80Reg r) {
   int d;
   switch (GetMemoryOperand(p, reg, d)) {
     case MEM_HL:
-      Put(list, {0x46 + 8 * r});
+      Put(list, 0x46 + 8 * r);
       return;
     case MEM_XY:
-      Put(list, {reg, 0x46 + 8 * r, d});
+      Put(list, reg, 0x46 + 8 * r, d);
       return;
     case MEM_REG:
       if (r == Z80_A && (reg == Z80_BC || reg == Z80_DE) && TakeCloseBracket(p)) {
-        Put(list, {reg == Z80_BC ? 0x0A : 0x1A});
+        Put(list, reg == Z80_BC ? 0x0A : 0x1A);
       }
       return;
     case MEM_ADDRESS:
       if (r == Z80_A) {
         const int address = GetWordOperand(p);
-        if (TakeCloseBracket(p)) Put(list, {0x3A, address & 0xFF, address >> 8});
+        if (TakeCloseBracket(p)) Put(list, 0x3A, address & 0xFF, address >> 8);
       }
       return;
     case MEM_EXPR:
@@ -121,17 +118,17 @@ void LdToByteRegister(int* list, Z80Reg r) {
         if (!EvaluateExpression(p, value)) return;
         if (IsWholeGroup(open, p)) {
           CheckWord(value, true);
-          Put(list, {0x3A, static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF)});
+          Put(list, 0x3A, static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF));
         } else {
           CheckByte(value, true);
-          Put(list, {0x3E, static_cast<int>(value & 0xFF)});
+          Put(list, 0x3E, static_cast<int>(value & 0xFF));
         }
         return;
       }
-      Put(list, {0x06 + 8 * r, GetByteOperand(p)});
+      Put(list, 0x06 + 8 * r, GetByteOperand(p));
       return;
     case MEM_NONE:
-      Put(list, {0x06 + 8 * r, GetByteOperand(p)});
+      Put(list, 0x06 + 8 * r, GetByteOperand(p));
       return;
     case MEM_BAD:
       return;
@@ -163,11 +160,11 @@ void LdToIndexHalf(int* list, Z80Reg r) {
   const int low = IndexHalfLow(r);
   const Z80Reg source = GetRegister(p);
   if (source == Z80_NONE) {
-    Put(list, {prefix, low ? 0x2E : 0x26, GetByteOperand(p)});
+    Put(list, prefix, low ? 0x2E : 0x26, GetByteOperand(p));
   } else if (IsSimpleRegister(source) && source != Z80_H && source != Z80_L) {
-    Put(list, {prefix, 0x60 + 8 * low + source});
+    Put(list, prefix, 0x60 + 8 * low + source);
   } else if (IsIndexHalf(source) && IndexHalfPrefix(source) == prefix) {
-    Put(list, {prefix, 0x64 + 8 * low + IndexHalfLow(source)});
+    Put(list, prefix, 0x64 + 8 * low + IndexHalfLow(source));
   }
 }
 
@@ -185,11 +182,11 @@ void LdToPair(int* list, Z80Reg r) {
     if (IsPair(source) || IsIndex(source)) {
       if (!FakeInstructions) return;
       if (IsPair(source)) {
-        Put(list, {0x40 + 8 * hi + PairHigh(source), 0x40 + 8 * lo + PairLow(source)});
+        Put(list, 0x40 + 8 * hi + PairHigh(source), 0x40 + 8 * lo + PairLow(source));
       } else if (r == Z80_HL) {
-        Put(list, {source, 0xE5, 0xE1});  // push xy : pop hl
+        Put(list, source, 0xE5, 0xE1);  // push xy : pop hl
       } else {
-        Put(list, {source, 0x44 + 8 * hi, source, 0x45 + 8 * lo});
+        Put(list, source, 0x44 + 8 * hi, source, 0x45 + 8 * lo);
       }
       return;
     }
@@ -202,14 +199,14 @@ void LdToPair(int* list, Z80Reg r) {
   const MemoryOperand kind = GetMemoryOperand(p, reg, d);
   switch (kind) {
     case MEM_HL:
-      if (FakeInstructions && r != Z80_HL) Put(list, {0x46 + 8 * lo, 0x23, 0x46 + 8 * hi, 0x2B});
+      if (FakeInstructions && r != Z80_HL) Put(list, 0x46 + 8 * lo, 0x23, 0x46 + 8 * hi, 0x2B);
       return;
     case MEM_XY: {
       if (!FakeInstructions) return;
       static const char* const kMessages[] = {"Offset out of range1", "Offset out of range2",
                                               "Offset out of range3"};
       CheckSecondOffset(d, kMessages[hi / 2], LEVEL_PASS2);
-      Put(list, {reg, 0x46 + 8 * lo, d, reg, 0x46 + 8 * hi, d + 1});
+      Put(list, reg, 0x46 + 8 * lo, d, reg, 0x46 + 8 * hi, d + 1);
       return;
     }
     case MEM_ADDRESS:
@@ -230,13 +227,13 @@ void LdToIndex(int* list, Z80Reg x) {
     if (IsPair(source) || IsIndex(source)) {
       if (!FakeInstructions) return;
       if (source == Z80_HL) {
-        Put(list, {0xE5, x, 0xE1});  // push hl : pop xy
+        Put(list, 0xE5, x, 0xE1);  // push hl : pop xy
       } else if (source == x) {
-        Put(list, {x, 0x6D, x, 0x64});
+        Put(list, x, 0x6D, x, 0x64);
       } else if (IsIndex(source)) {
-        Put(list, {source, 0xE5, x, 0xE1});  // push source : pop xy
+        Put(list, source, 0xE5, x, 0xE1);  // push source : pop xy
       } else {
-        Put(list, {x, 0x68 + PairLow(source), x, 0x60 + PairHigh(source)});
+        Put(list, x, 0x68 + PairLow(source), x, 0x60 + PairHigh(source));
       }
       return;
     }
@@ -255,22 +252,22 @@ void LdToSp(int* list) {
   char*& p = ParsePointer;
   if (TakeOpenBracket(p, '(') || TakeOpenBracket(p, '[')) {
     const int address = GetWordOperand(p);
-    if (TakeCloseBracket(p)) Put(list, {0xED, 0x7B, address & 0xFF, address >> 8});
+    if (TakeCloseBracket(p)) Put(list, 0xED, 0x7B, address & 0xFF, address >> 8);
     return;
   }
   const Z80Reg source = GetRegister(p);
   switch (source) {
-    case Z80_HL: Put(list, {0xF9}); return;
-    case Z80_IX: Put(list, {0xDD, 0xF9}); return;
-    case Z80_IY: Put(list, {0xFD, 0xF9}); return;
+    case Z80_HL: Put(list, 0xF9); return;
+    case Z80_IX: Put(list, 0xDD, 0xF9); return;
+    case Z80_IY: Put(list, 0xFD, 0xF9); return;
     case Z80_NONE: {
       const int value = GetWordOperand(p);
-      Put(list, {0x31, value & 0xFF, value >> 8});
+      Put(list, 0x31, value & 0xFF, value >> 8);
       return;
     }
     default:
       MissingImmediate();
-      Put(list, {0x31, 0, 0});
+      Put(list, 0x31, 0, 0);
       return;
   }
 }
@@ -280,16 +277,16 @@ void LdToHlMemory(int* list) {
   Z80Reg source;
   if (!ReadStoreSource(p, source)) return;
   if (IsSimpleRegister(source)) {
-    Put(list, {0x70 + source});
+    Put(list, 0x70 + source);
   } else if (source == Z80_BC || source == Z80_DE) {
     if (FakeInstructions) {
-      Put(list, {0x70 + PairLow(source), 0x23, 0x70 + PairHigh(source), 0x2B});
+      Put(list, 0x70 + PairLow(source), 0x23, 0x70 + PairHigh(source), 0x2B);
     }
   } else if (source != Z80_NONE) {
     MissingImmediate();
-    Put(list, {0x36, 0});
+    Put(list, 0x36, 0);
   } else {
-    Put(list, {0x36, GetByteOperand(p)});
+    Put(list, 0x36, GetByteOperand(p));
   }
 }
 
@@ -298,13 +295,13 @@ void LdToIndexMemory(int* list, Z80Reg x, int d) {
   Z80Reg source;
   if (!ReadStoreSource(p, source)) return;
   if (IsSimpleRegister(source)) {
-    Put(list, {x, 0x70 + source, d});
+    Put(list, x, 0x70 + source, d);
   } else if (IsPair(source)) {
     if (!FakeInstructions) return;
     CheckSecondOffset(d, "Offset out of range", LEVEL_PASS3);
-    Put(list, {x, 0x70 + PairLow(source), d, x, 0x70 + PairHigh(source), d + 1});
+    Put(list, x, 0x70 + PairLow(source), d, x, 0x70 + PairHigh(source), d + 1);
   } else if (source == Z80_NONE) {
-    Put(list, {x, 0x36, d, GetByteOperand(p)});
+    Put(list, x, 0x36, d, GetByteOperand(p));
   }
 }
 
@@ -316,13 +313,13 @@ void LdToAddress(int* list) {
   const int lo = address & 0xFF;
   const int hi = address >> 8;
   switch (GetRegister(p)) {
-    case Z80_A: Put(list, {0x32, lo, hi}); return;
-    case Z80_HL: Put(list, {0x22, lo, hi}); return;
-    case Z80_BC: Put(list, {0xED, 0x43, lo, hi}); return;
-    case Z80_DE: Put(list, {0xED, 0x53, lo, hi}); return;
-    case Z80_SP: Put(list, {0xED, 0x73, lo, hi}); return;
-    case Z80_IX: Put(list, {0xDD, 0x22, lo, hi}); return;
-    case Z80_IY: Put(list, {0xFD, 0x22, lo, hi}); return;
+    case Z80_A: Put(list, 0x32, lo, hi); return;
+    case Z80_HL: Put(list, 0x22, lo, hi); return;
+    case Z80_BC: Put(list, 0xED, 0x43, lo, hi); return;
+    case Z80_DE: Put(list, 0xED, 0x53, lo, hi); return;
+    case Z80_SP: Put(list, 0xED, 0x73, lo, hi); return;
+    case Z80_IX: Put(list, 0xDD, 0x22, lo, hi); return;
+    case Z80_IY: Put(list, 0xFD, 0x22, lo, hi); return;
     default: return;
   }
 }
@@ -343,7 +340,7 @@ void EncodeLdGroup(int* list, int) {
     } else if (target == Z80_SP) {
       LdToSp(list);
     } else if (target == Z80_I || target == Z80_R) {
-      if (GetRegister(p) == Z80_A) Put(list, {0xED, target == Z80_I ? 0x47 : 0x4F});
+      if (GetRegister(p) == Z80_A) Put(list, 0xED, target == Z80_I ? 0x47 : 0x4F);
     }
     return;
   }
@@ -359,7 +356,7 @@ void EncodeLdGroup(int* list, int) {
     case MEM_REG:
       if ((reg == Z80_BC || reg == Z80_DE) && TakeCloseBracket(p) && TakeComma(p) &&
           GetRegister(p) == Z80_A) {
-        Put(list, {reg == Z80_BC ? 0x02 : 0x12});
+        Put(list, reg == Z80_BC ? 0x02 : 0x12);
       }
       return;
     case MEM_EXPR:
@@ -391,20 +388,20 @@ void EncodeBlockLoadGroup(int* list, int step) {
     const MemoryOperand source = GetMemoryOperand(p, reg, d);
     if (IsSimpleRegister(target)) {
       if (source == MEM_HL) {
-        Put(list, {0x46 + 8 * target, stepHl});
+        Put(list, 0x46 + 8 * target, stepHl);
       } else if (source == MEM_XY) {
-        Put(list, {reg, 0x46 + 8 * target, d, reg, stepHl});
+        Put(list, reg, 0x46 + 8 * target, d, reg, stepHl);
       } else if (source == MEM_REG && target == Z80_A && (reg == Z80_BC || reg == Z80_DE) &&
                  TakeCloseBracket(p)) {
-        Put(list, {reg == Z80_BC ? 0x0A : 0x1A, StepPair(reg, step)});
+        Put(list, reg == Z80_BC ? 0x0A : 0x1A, StepPair(reg, step));
       }
     } else if (ldi && IsPair(target)) {
       const int hi = PairHigh(target);
       const int lo = PairLow(target);
       if (source == MEM_HL && target != Z80_HL) {
-        Put(list, {0x46 + 8 * lo, 0x23, 0x46 + 8 * hi, 0x23});
+        Put(list, 0x46 + 8 * lo, 0x23, 0x46 + 8 * hi, 0x23);
       } else if (source == MEM_XY) {
-        Put(list, {reg, 0x46 + 8 * lo, d, reg, 0x23, reg, 0x46 + 8 * hi, d, reg, 0x23});
+        Put(list, reg, 0x46 + 8 * lo, d, reg, 0x23, reg, 0x46 + 8 * hi, d, reg, 0x23);
       }
     }
     return;
@@ -413,13 +410,13 @@ void EncodeBlockLoadGroup(int* list, int step) {
   int d;
   const MemoryOperand memory = GetMemoryOperand(p, reg, d);
   if (memory == MEM_NONE) {
-    Put(list, {0xED, 0xA0 + step});  // no operands: the block instruction
+    Put(list, 0xED, 0xA0 + step);  // no operands: the block instruction
     return;
   }
   if (memory == MEM_REG) {
     if ((reg == Z80_BC || reg == Z80_DE) && TakeCloseBracket(p) && TakeComma(p) &&
         GetRegister(p) == Z80_A) {
-      Put(list, {reg == Z80_BC ? 0x02 : 0x12, StepPair(reg, step)});
+      Put(list, reg == Z80_BC ? 0x02 : 0x12, StepPair(reg, step));
     }
     return;
   }
@@ -428,21 +425,21 @@ void EncodeBlockLoadGroup(int* list, int step) {
   if (!ReadStoreSource(p, source)) return;
   if (memory == MEM_HL) {
     if (IsSimpleRegister(source)) {
-      Put(list, {0x70 + source, stepHl});
+      Put(list, 0x70 + source, stepHl);
     } else if (ldi && (source == Z80_BC || source == Z80_DE)) {
-      Put(list, {0x70 + PairLow(source), 0x23, 0x70 + PairHigh(source), 0x23});
+      Put(list, 0x70 + PairLow(source), 0x23, 0x70 + PairHigh(source), 0x23);
     } else if (source == Z80_NONE) {
-      Put(list, {0x36, GetByteOperand(p), stepHl});
+      Put(list, 0x36, GetByteOperand(p), stepHl);
     }
     return;
   }
   if (IsSimpleRegister(source)) {
-    Put(list, {reg, 0x70 + source, d, reg, stepHl});
+    Put(list, reg, 0x70 + source, d, reg, stepHl);
   } else if (ldi && IsPair(source)) {
-    Put(list, {reg, 0x70 + PairLow(source), d, reg, 0x23, reg, 0x70 + PairHigh(source), d, reg,
-               0x23});
+    Put(list, reg, 0x70 + PairLow(source), d, reg, 0x23, reg, 0x70 + PairHigh(source), d, reg,
+               0x23);
   } else if (source == Z80_NONE) {
-    Put(list, {reg, 0x36, d, GetByteOperand(p), reg, stepHl});
+    Put(list, reg, 0x36, d, GetByteOperand(p), reg, stepHl);
   }
 }
 
@@ -453,11 +450,11 @@ void OpBlockLoad(int step) {
     EmitBytes(list);
     return;
   }
-  EncodeGroups(EncodeBlockLoadGroup, step);
+  EncodeGroups<EncodeBlockLoadGroup>(step);
 }
 
 }  // namespace
 
-void OpLd() { EncodeGroups(EncodeLdGroup, 0); }
+void OpLd() { EncodeGroups<EncodeLdGroup>(0); }
 void OpLdi() { OpBlockLoad(0); }
 void OpLdd() { OpBlockLoad(8); }

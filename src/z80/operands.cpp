@@ -36,6 +36,24 @@ constexpr CShortName kConditionNames[] = {
     {"nc", Z80_CC_NC}, {"nz", Z80_CC_NZ}, {"ns", Z80_CC_P},  {"pe", Z80_CC_PE}, {"po", Z80_CC_PO},
 };
 
+// What one character means to a name, in one look-up: a letter's number
+// (0 for a) with kUpper added in upper case, kOtherName for the other
+// characters a label goes on with, kEnd for the rest.
+constexpr unsigned kLetterBits = 0x1F, kUpper = 0x20, kOtherName = 0x40, kEnd = 0x80;
+struct CSteps {
+  uint8_t Of[256];
+  constexpr CSteps() : Of() {
+    for (int c = 0; c < 256; ++c) {
+      uint8_t step = kEnd;
+      if (c >= 'a' && c <= 'z') step = static_cast<uint8_t>(c - 'a');
+      else if (c >= 'A' && c <= 'Z') step = static_cast<uint8_t>((c - 'A') | kUpper);
+      else if (kCharClasses.Bits[c] & CHAR_NAME) step = kOtherName;
+      Of[c] = step;
+    }
+  }
+};
+constexpr CSteps kSteps;
+
 class CShortNameTable {
  public:
   template <size_t N>
@@ -56,21 +74,22 @@ class CShortNameTable {
   }
   // The code of the name at p and its length; none when there is none.
   int Find(const char* p, int& length) const {
-    if (!IsLetter(p[0])) return none_;
-    const unsigned a = Letter(p[0]);
-    if (!IsLetter(p[1])) {
-      if (IsLabelChar(p[1])) return none_;
+    const unsigned s0 = Step(p[0]);
+    if (s0 >= kOtherName) return none_;
+    const unsigned s1 = Step(p[1]);
+    if (s1 >= kOtherName) {
+      if (s1 == kOtherName) return none_;
       length = 1;
-      return one_[a];
+      return one_[s0 & kLetterBits];
     }
-    // Upper-case letters have bit 5 clear: one case means the same bit in all.
-    if ((p[0] ^ p[1]) & 0x20) return none_;
-    if (!IsLetter(p[2])) {
-      if (IsLabelChar(p[2])) return none_;
+    if ((s0 ^ s1) & kUpper) return none_;
+    const unsigned s2 = Step(p[2]);
+    if (s2 >= kOtherName) {
+      if (s2 == kOtherName) return none_;
       length = 2;
-      return two_[a * 26 + Letter(p[1])];
+      return two_[(s0 & kLetterBits) * 26 + (s1 & kLetterBits)];
     }
-    if (((p[0] ^ p[2]) & 0x20) || IsLabelChar(p[3])) return none_;
+    if (((s0 ^ s2) & kUpper) || Step(p[3]) != kEnd) return none_;
     const uint32_t key = Fold3(p[0], p[1], p[2]);
     for (int i = 0; i < threeCount_; ++i) {
       if (three_[i].Key == key) {
@@ -82,6 +101,7 @@ class CShortNameTable {
   }
 
  private:
+  static unsigned Step(char c) { return kSteps.Of[static_cast<unsigned char>(c)]; }
   static constexpr unsigned Letter(char c) { return static_cast<unsigned>((c | 0x20) - 'a'); }
   static constexpr uint32_t Fold3(char a, char b, char c) { return Letter(a) | Letter(b) << 8 | Letter(c) << 16; }
   struct Three {
@@ -181,7 +201,11 @@ int GetDisplacement(char*& p) {
 }
 
 bool GetAddressOperand(char*& p, uint32_t& value) {
-  if (ParseLocalLabelReference(p, value)) return true;
+  // A numbered label's reference ("1b", "2f") starts with a digit; most
+  // targets are names, and do not make the call.
+  const char* q = p;
+  while (IsBlank(*q)) ++q;
+  if (IsDigit(*q) && ParseLocalLabelReference(p, value)) return true;
   if (!EvaluateExpression(p, value)) {
     ReportError("Operand expected", nullptr, LEVEL_PASS3_ONCE);
     return false;
@@ -189,11 +213,9 @@ bool GetAddressOperand(char*& p, uint32_t& value) {
   return true;
 }
 
-MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) {
-  reg = Z80_NONE;
-  displacement = 0;
-  bool square = TakeOpenBracket(p, '[');
-  if (!square && !TakeOpenBracket(p, '(')) return MEM_NONE;
+MemoryOperand ReadBracketedOperand(char*& p, Z80Reg& reg, int& displacement) {
+  const bool square = *p == '[';
+  TakeOpenBracket(p, *p);
   reg = GetRegister(p);
   switch (reg) {
     case Z80_NONE:
@@ -208,15 +230,5 @@ MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) {
       return TakeCloseBracket(p) ? MEM_XY : MEM_BAD;
     default:
       return MEM_REG;
-  }
-}
-
-void EncodeGroups(GroupEncoder encode, int param) {
-  int list[kInstructionListSize];
-  for (;;) {
-    for (int& entry : list) entry = -1;
-    encode(list, param);
-    EmitBytes(list);
-    if (*ParsePointer == 0 || !TakeComma(ParsePointer)) return;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "tables/tables.h"
 
@@ -79,6 +80,26 @@ TEST_F(FunctionTableTest, CollidingNamesReachTheirOwnHandlers) {
   EXPECT_TRUE(table->FindAndCall("BA", false));
   EXPECT_EQ(Marks, 2);
   EXPECT_FALSE(table->Contains("ah"));
+}
+
+TEST_F(FunctionTableTest, AnEightCharacterWordIsNoLongerNameWithItsHead) {
+  // A longer name that starts with the word and is probed from the same slot.
+  const char* const word = "abcdefgh";
+  const unsigned slot = NameKeyOf(word).Slot;
+  std::string longer;
+  for (int i = 0; i < 100000 && longer.empty(); ++i) {
+    const std::string candidate = word + std::to_string(i);
+    if (NameKeyOf(candidate).Slot == slot) longer = candidate;
+  }
+  ASSERT_FALSE(longer.empty());
+  ASSERT_TRUE(table->Insert(longer.c_str(), Count));
+  EXPECT_FALSE(Runs(word));
+  EXPECT_TRUE(Runs(longer.c_str()));
+  ASSERT_TRUE(table->Insert(word, Mark));
+  Marks = 0;
+  EXPECT_TRUE(table->FindAndCall(word, false));
+  EXPECT_EQ(Marks, 1);
+  EXPECT_TRUE(Runs(longer.c_str()));
 }
 
 TEST_F(FunctionTableTest, AFullTableEndsTheRun) {
