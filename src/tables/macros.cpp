@@ -23,6 +23,7 @@ namespace {
 unsigned FirstChar(const char* name) { return static_cast<unsigned char>(*name) & 127; }
 
 int MacroDepth = 0;
+uint64_t MacroScopesMade = 0;
 
 // Copies of LineBuffer, one per expansion level, reused from call to call.
 std::vector<std::unique_ptr<char[]>> SavedStatements;
@@ -101,12 +102,14 @@ int CMacroTable::Expand(const char* name, char* cursor) {
 
   const std::string savedPrefix = MacroLabelPrefix;
   const bool savedInExpansion = InMacroExpansion;
+  const uint64_t savedScope = MacroScope;
   char scope[16];
   std::snprintf(scope, sizeof(scope), "%d", MacroCounter++);
   if (!InMacroExpansion) MacroArgumentTable.Reset();
   CMacroArgumentTable::Node* const savedHead = MacroArgumentTable.Head();
   MacroLabelPrefix = InMacroExpansion ? std::string(scope) + "." + savedPrefix : std::string(scope);
   InMacroExpansion = true;
+  MacroScope = ++MacroScopesMade;
 
   // A wrong call leaves the enclosing expansion as it was.
   auto fail = [&]() {
@@ -114,6 +117,7 @@ int CMacroTable::Expand(const char* name, char* cursor) {
     MacroArgumentTable.RestoreHead(savedHead);
     MacroLabelPrefix = savedPrefix;
     InMacroExpansion = savedInExpansion;
+    MacroScope = savedScope;
     return 1;
   };
 
@@ -175,6 +179,7 @@ int CMacroTable::Expand(const char* name, char* cursor) {
   InMacroBody = savedInBody;
   MacroLabelPrefix = savedPrefix;
   InMacroExpansion = savedInExpansion;
+  MacroScope = savedScope;
   MacroArgumentTable.RestoreHead(savedHead);
   LineListed = true;
   return 2;

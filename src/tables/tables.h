@@ -132,6 +132,10 @@ class CLabelTable {
   int Count() const { return count_; }
   // A view of the entry; its name stays valid until a name is added.
   CLabelEntry Entry(int number) const;
+  // Grows whenever a name that is in the table gets a value or leaves it
+  // (a placeholder defined, a label redefined or removed). While it stays,
+  // a name found only as a placeholder is still one.
+  uint64_t Changes() const { return changes_; }
 
  private:
   // What a look-up touches, together: 16 bytes an entry. The name is
@@ -160,6 +164,7 @@ class CLabelTable {
   std::vector<Hot> entries_;
   std::vector<char> names_;
   int count_ = 1;
+  uint64_t changes_ = 0;
 };
 
 extern CLabelTable LabelTable;
@@ -171,6 +176,9 @@ extern char LastLabel[kMaxLabelLength + 1];
 extern std::string LastDefinedLabel;   // empty when none
 extern std::string MacroLabelPrefix;   // empty outside macro expansions
 extern bool InMacroExpansion;          // MacroLabelPrefix is meaningful
+// Tells one MacroLabelPrefix from another: every expansion takes a number
+// never used before in the run, and gives back its caller's at its end.
+extern uint64_t MacroScope;
 
 // Full name for a definition, or null after a reported error. The result
 // lives in a buffer that the next call overwrites.
