@@ -174,7 +174,7 @@ bool ParseMacroOrStructure() {
   const bool global = *p == '@';
   if (global) ++p;
   // Most statements name neither a macro nor a structure.
-  if (!MacroTable.MayStart(*p) && StructureTable.Empty()) return false;
+  if (!MacroTable.MayName(p) && StructureTable.Empty()) return false;
   char* name = ScanIdentifier(p);
   if (!name || !*name) return false;
   static char macroName[kLineBufferSize];

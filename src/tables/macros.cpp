@@ -22,6 +22,8 @@ namespace {
 
 unsigned FirstChar(const char* name) { return static_cast<unsigned char>(*name) & 127; }
 
+uint64_t LengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
+
 int MacroDepth = 0;
 uint64_t MacroScopesMade = 0;
 
@@ -35,13 +37,21 @@ std::vector<std::unique_ptr<char[]>> SavedStatements;
 CMacroTable::~CMacroTable() { Reset(); }
 
 CMacroTable::Node* CMacroTable::FindNode(const char* name) const {
-  if (!flags_[FirstChar(name)]) return nullptr;
+  if (!lengths_[FirstChar(name)]) return nullptr;
   for (Node* node = buckets_[NameHash(name) & (kBuckets - 1)]; node; node = node->Next)
     if (node->Name == name) return node;
   return nullptr;
 }
 
 bool CMacroTable::Exists(const char* name) const { return FindNode(name) != nullptr; }
+
+bool CMacroTable::MayName(const char* p) const {
+  const uint64_t lengths = lengths_[FirstChar(p)];
+  if (!lengths) return false;
+  const char* end = p;
+  while (IsLabelChar(*end)) ++end;
+  return (lengths & LengthBit(static_cast<size_t>(end - p))) != 0;
+}
 
 void CMacroTable::Reset() {
   for (Node*& head : buckets_) {
@@ -53,7 +63,7 @@ void CMacroTable::Reset() {
       head = next;
     }
   }
-  std::memset(flags_, 0, sizeof(flags_));
+  std::memset(lengths_, 0, sizeof(lengths_));
 }
 
 void CMacroTable::Record(const char* name, char* cursor) {
@@ -68,7 +78,7 @@ void CMacroTable::Record(const char* name, char* cursor) {
   Node*& head = buckets_[NameHash(name) & (kBuckets - 1)];
   macro->Next = head;
   head = macro;
-  flags_[FirstChar(name)] = true;
+  lengths_[FirstChar(name)] |= LengthBit(std::strlen(name));
 
   char* p = cursor;
   SkipSpace(p);
