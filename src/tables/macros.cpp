@@ -2,7 +2,6 @@
 // expands it, binding the call's arguments to the formal names, with its own
 // scope for `.` labels. Substitution replaces the formal names through
 // GetArgument, also inside names joined with underscores.
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -27,8 +26,37 @@ uint64_t LengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length 
 int MacroDepth = 0;
 uint64_t MacroScopesMade = 0;
 
-// Copies of LineBuffer, one per expansion level, reused from call to call.
-std::vector<std::unique_ptr<char[]>> SavedStatements;
+// What an expansion keeps of its caller, one per expansion level, reused
+// from call to call: nothing is allocated once the levels are there.
+struct SavedLevel {
+  std::unique_ptr<char[]> Statement{new char[kLineBufferSize]};  // LineBuffer
+  size_t StatementLength = 0;  // the bytes of Statement that count
+  std::string Prefix;          // MacroLabelPrefix
+};
+std::vector<std::unique_ptr<SavedLevel>> SavedLevels;
+
+// The caller's statement: its text, and whatever ParsePointer still points
+// at in LineBuffer beyond the text's end.
+size_t StatementExtent() {
+  size_t extent = std::strlen(LineBuffer) + 1;
+  if (ParsePointer >= LineBuffer && ParsePointer < LineBuffer + kLineBufferSize) {
+    const size_t rest = static_cast<size_t>(ParsePointer - LineBuffer) + std::strlen(ParsePointer) + 1;
+    if (rest > extent) extent = rest;
+  }
+  return extent < static_cast<size_t>(kLineBufferSize) ? extent : kLineBufferSize;
+}
+
+// The decimal digits of number at out (room for 20); returns their count.
+size_t FormatNumber(char* out, uint64_t number) {
+  char digits[20];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number);
+  for (size_t i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+  return count;
+}
 
 }  // namespace
 
@@ -110,14 +138,23 @@ int CMacroTable::Expand(const char* name, char* cursor) {
   name = macro->Name.c_str();
   if (MacroDepth >= kMaxMacroDepth) ReportError("Over 256 macros nested", name, LEVEL_FATAL);
 
-  const std::string savedPrefix = MacroLabelPrefix;
+  if (SavedLevels.size() <= static_cast<size_t>(MacroDepth)) SavedLevels.push_back(std::make_unique<SavedLevel>());
+  SavedLevel& saved = *SavedLevels[MacroDepth];
+  saved.Prefix = MacroLabelPrefix;
   const bool savedInExpansion = InMacroExpansion;
   const uint64_t savedScope = MacroScope;
-  char scope[16];
-  std::snprintf(scope, sizeof(scope), "%d", MacroCounter++);
-  if (!InMacroExpansion) MacroArgumentTable.Reset();
+  // Every expansion is a statement, and a pass has fewer than 2^31 of
+  // them: the counter never turns negative.
+  char scope[24];
+  size_t scopeLength = FormatNumber(scope, static_cast<uint32_t>(MacroCounter++));
+  if (InMacroExpansion) {
+    scope[scopeLength++] = '.';
+    MacroLabelPrefix.insert(0, scope, scopeLength);
+  } else {
+    MacroArgumentTable.Reset();
+    MacroLabelPrefix.assign(scope, scopeLength);
+  }
   CMacroArgumentTable::Node* const savedHead = MacroArgumentTable.Head();
-  MacroLabelPrefix = InMacroExpansion ? std::string(scope) + "." + savedPrefix : std::string(scope);
   InMacroExpansion = true;
   MacroScope = ++MacroScopesMade;
 
@@ -125,7 +162,7 @@ int CMacroTable::Expand(const char* name, char* cursor) {
   auto fail = [&]() {
     ReportError("Not enough arguments for macro", name, LEVEL_PASS2);
     MacroArgumentTable.RestoreHead(savedHead);
-    MacroLabelPrefix = savedPrefix;
+    MacroLabelPrefix = saved.Prefix;
     InMacroExpansion = savedInExpansion;
     MacroScope = savedScope;
     return 1;
@@ -165,10 +202,8 @@ int CMacroTable::Expand(const char* name, char* cursor) {
   const bool savedExpanding = ExpandingLines;
   const bool savedInBody = InMacroBody;
   ExpandingLines = InMacroBody = true;
-  if (SavedStatements.size() <= static_cast<size_t>(MacroDepth))
-    SavedStatements.emplace_back(new char[kLineBufferSize]);
-  char* const savedStatement = SavedStatements[MacroDepth].get();
-  std::memcpy(savedStatement, LineBuffer, kLineBufferSize);
+  saved.StatementLength = StatementExtent();
+  std::memcpy(saved.Statement.get(), LineBuffer, saved.StatementLength);
   ++MacroDepth;
 
   CStringList* const savedNext = NextMacroLine;
@@ -184,10 +219,10 @@ int CMacroTable::Expand(const char* name, char* cursor) {
   NextMacroLine = savedNext;
 
   --MacroDepth;
-  std::memcpy(LineBuffer, savedStatement, kLineBufferSize);
+  std::memcpy(LineBuffer, saved.Statement.get(), saved.StatementLength);
   ExpandingLines = savedExpanding;
   InMacroBody = savedInBody;
-  MacroLabelPrefix = savedPrefix;
+  MacroLabelPrefix = saved.Prefix;
   InMacroExpansion = savedInExpansion;
   MacroScope = savedScope;
   MacroArgumentTable.RestoreHead(savedHead);
@@ -212,7 +247,9 @@ void CMacroArgumentTable::AddArgument(const char* name, const char* value) {
   while (IsBlank(*value)) ++value;
   const char* end = value;
   while (*end && *end != '\r' && *end != '\n') ++end;
-  Node* node = new Node;
+  Node* node = free_;
+  if (node) free_ = node->Next;
+  else node = new Node;
   node->Name = name;
   node->Value.assign(value, static_cast<size_t>(end - value));
   node->Next = head_;
@@ -223,7 +260,8 @@ void CMacroArgumentTable::AddArgument(const char* name, const char* value) {
 void CMacroArgumentTable::RestoreHead(Node* head) {
   while (head_ && head_ != head) {
     Node* next = head_->Next;
-    delete head_;
+    head_->Next = free_;
+    free_ = head_;
     head_ = next;
   }
 }
@@ -231,6 +269,15 @@ void CMacroArgumentTable::RestoreHead(Node* head) {
 void CMacroArgumentTable::Reset() {
   RestoreHead(nullptr);
   std::memset(flags_, 0, sizeof(flags_));
+}
+
+CMacroArgumentTable::~CMacroArgumentTable() {
+  Reset();
+  while (free_) {
+    Node* next = free_->Next;
+    delete free_;
+    free_ = next;
+  }
 }
 
 const CMacroArgumentTable::Node* CMacroArgumentTable::FindNode(const char* name, size_t length) const {

@@ -317,7 +317,7 @@ class CMacroArgumentTable {
     std::string Value;
     Node* Next = nullptr;
   };
-  ~CMacroArgumentTable() { Reset(); }
+  ~CMacroArgumentTable();
   void AddArgument(const char* name, const char* value);
   const char* GetArgument(const char* name);
   // False when GetArgument answers null for every name starting with c.
@@ -332,6 +332,9 @@ class CMacroArgumentTable {
   const Node* FindNode(const char* name, size_t length) const;
   bool flags_[128] = {};
   Node* head_ = nullptr;
+  // Nodes of arguments no longer bound, kept with their strings' room for
+  // the next expansions.
+  Node* free_ = nullptr;
   char JoinBuffer[kJoinBufferSize] = {};
 };
 
