@@ -166,7 +166,8 @@ void CloseRepeat(const char* withoutMessage) {
 
 bool RepeatRecording() { return !RepeatStack.empty() && !RepeatStack.back()->Finished; }
 
-void RecordRepeatStatement() {
+// Kept out of line: ParseLine, which calls it, is the hot path of every statement.
+[[gnu::noinline]] void RecordRepeatStatement() {
   RepeatBlock& block = *RepeatStack.back();
   Append(block, LineBuffer);
   block.StatementText = LineBuffer;

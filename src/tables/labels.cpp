@@ -348,9 +348,51 @@ const char* ComposeLabelName(const char* text) {
   return FullName.c_str();
 }
 
+namespace {
+
+// What the macro scopes make of a `.` reference.
+enum class ScopeResult { Found, Missed, Invalid };
+
+// The `.` reference at p (at its dot) in the scopes of the expansions in
+// progress, innermost first. Found moves p past the name. Out of line: most
+// references are made outside macros, and ResolveLabel stays small for them.
+[[gnu::noinline]] ScopeResult ResolveInMacroScopes(char*& p, uint32_t& value, int savedUnresolved) {
+  static std::string name;
+  char* q = p + 1;
+  if (!IsLabelStart(*q)) {
+    ReportError("Invalid labelname", q, LEVEL_PASS2);
+    return ScopeResult::Invalid;
+  }
+  name.assign(ScanReferenceName(q));
+  size_t scopeStart = 0;
+  bool firstTry = true;
+  const bool searched = ScopeMisses.Has(name);
+  while (!searched && scopeStart <= MacroLabelPrefix.size()) {
+    if (!firstTry) UnresolvedLabel = savedUnresolved;
+    firstTry = false;
+    FullName.assign(MacroLabelPrefix, scopeStart, std::string::npos);
+    FullName += '>';
+    FullName += name;
+    if (LabelTable.GetValue(FullName, value)) {
+      p = q;
+      return ScopeResult::Found;
+    }
+    const size_t dot = MacroLabelPrefix.find('.', scopeStart);
+    if (dot == std::string::npos) {
+      ScopeMisses.Add(name);
+      break;
+    }
+    scopeStart = dot + 1;
+  }
+  // A miss in the macro scopes must not mark a name found below as unresolved.
+  UnresolvedLabel = savedUnresolved;
+  return ScopeResult::Missed;
+}
+
+}  // namespace
+
 bool ResolveLabel(char*& p, uint32_t& value) {
   const int savedUnresolved = UnresolvedLabel;
-  static std::string name;
   value = 0;
 
   bool macroEscape = false;
@@ -361,35 +403,14 @@ bool ResolveLabel(char*& p, uint32_t& value) {
   char* const start = p;
 
   if (InMacroExpansion && !macroEscape && *p == '.') {
-    char* q = p + 1;
-    if (!IsLabelStart(*q)) {
-      ReportError("Invalid labelname", q, LEVEL_PASS2);
-      return false;
-    }
-    name.assign(ScanReferenceName(q));
-    // Innermost scope first, then each enclosing one.
-    size_t scopeStart = 0;
-    bool firstTry = true;
-    const bool searched = ScopeMisses.Has(name);
-    while (!searched && scopeStart <= MacroLabelPrefix.size()) {
-      if (!firstTry) UnresolvedLabel = savedUnresolved;
-      firstTry = false;
-      FullName.assign(MacroLabelPrefix, scopeStart, std::string::npos);
-      FullName += '>';
-      FullName += name;
-      if (LabelTable.GetValue(FullName, value)) {
-        p = q;
+    switch (ResolveInMacroScopes(p, value, savedUnresolved)) {
+      case ScopeResult::Found:
         return true;
-      }
-      const size_t dot = MacroLabelPrefix.find('.', scopeStart);
-      if (dot == std::string::npos) {
-        ScopeMisses.Add(name);
+      case ScopeResult::Invalid:
+        return false;
+      case ScopeResult::Missed:
         break;
-      }
-      scopeStart = dot + 1;
     }
-    // A miss in the macro scopes must not mark a name found below as unresolved.
-    UnresolvedLabel = savedUnresolved;
   }
 
   p = start;

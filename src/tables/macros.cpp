@@ -65,7 +65,7 @@ size_t FormatNumber(char* out, uint64_t number) {
 CMacroTable::~CMacroTable() { Reset(); }
 
 CMacroTable::Node* CMacroTable::FindNode(const char* name) const {
-  if (!lengths_[FirstChar(name)]) return nullptr;
+  if (!flags_[FirstChar(name)]) return nullptr;
   for (Node* node = buckets_[NameHash(name) & (kBuckets - 1)]; node; node = node->Next)
     if (node->Name == name) return node;
   return nullptr;
@@ -73,12 +73,12 @@ CMacroTable::Node* CMacroTable::FindNode(const char* name) const {
 
 bool CMacroTable::Exists(const char* name) const { return FindNode(name) != nullptr; }
 
-bool CMacroTable::MayName(const char* p) const {
-  const uint64_t lengths = lengths_[FirstChar(p)];
-  if (!lengths) return false;
-  const char* end = p;
+// Out of line: the instruction field of every statement passes MayName, and
+// few words get this far.
+[[gnu::noinline]] bool CMacroTable::HasLength(const char* word, uint64_t lengths) {
+  const char* end = word;
   while (IsLabelChar(*end)) ++end;
-  return (lengths & LengthBit(static_cast<size_t>(end - p))) != 0;
+  return (lengths & LengthBit(static_cast<size_t>(end - word))) != 0;
 }
 
 void CMacroTable::Reset() {
@@ -91,6 +91,7 @@ void CMacroTable::Reset() {
       head = next;
     }
   }
+  std::memset(flags_, 0, sizeof(flags_));
   std::memset(lengths_, 0, sizeof(lengths_));
 }
 
@@ -106,6 +107,7 @@ void CMacroTable::Record(const char* name, char* cursor) {
   Node*& head = buckets_[NameHash(name) & (kBuckets - 1)];
   macro->Next = head;
   head = macro;
+  flags_[FirstChar(name)] = true;
   lengths_[FirstChar(name)] |= LengthBit(std::strlen(name));
 
   char* p = cursor;

@@ -287,11 +287,14 @@ class CMacroTable {
   int Expand(const char* name, char* cursor);
   void Reset();
   // False when no macro's name starts with c.
-  bool MayStart(char c) const { return lengths_[static_cast<unsigned char>(c) & 127] != 0; }
+  bool MayStart(char c) const { return flags_[static_cast<unsigned char>(c) & 127]; }
   // False when the word at p, read as ScanIdentifier reads it, is no
   // macro's name: no macro has both its first character and its length.
   // Most words of the instruction field are turned away here, unread.
-  bool MayName(const char* p) const;
+  bool MayName(const char* p) const {
+    const unsigned first = static_cast<unsigned char>(*p) & 127;
+    return flags_[first] && HasLength(p, lengths_[first]);
+  }
 
  private:
   static constexpr int kBuckets = 256;
@@ -302,6 +305,9 @@ class CMacroTable {
     Node* Next = nullptr;
   };
   Node* FindNode(const char* name) const;
+  // Whether lengths has the bit of the word's length.
+  static bool HasLength(const char* word, uint64_t lengths);
+  bool flags_[128] = {};  // characters some macro name starts with
   // Per first character: bit n (63 for every length from 63 on) when a
   // macro's name of that length starts with it.
   uint64_t lengths_[128] = {};
