@@ -134,7 +134,9 @@ void CMacroTable::Record(const char* name, char* cursor) {
   if (!ReadBody(macro->Body, "endm")) ReportError("Unexpected end of macro", nullptr, LEVEL_PASS1);
 }
 
-int CMacroTable::Expand(const char* name, char* cursor) {
+// Out of line: ParseLine, the path of every statement, calls it, and only a
+// statement naming a macro gets further than the look-up.
+[[gnu::noinline]] int CMacroTable::Expand(const char* name, char* cursor) {
   Node* macro = FindNode(name);
   if (!macro) return 0;
   name = macro->Name.c_str();
