@@ -184,7 +184,8 @@ bool ParseMacroOrStructure() {
   SkipSpace(p);
   const bool global = *p == '@';
   if (global) ++p;
-  if (!MacroTable.MayStart(*p) && StructureTable.Empty()) return false;
+  // Most statements name neither a macro nor a structure.
+  if (!MacroTable.MayName(p) && StructureTable.Empty()) return false;
   char* name = ScanIdentifier(p);
   if (!name || !*name) return false;
   static char macroName[kLineBufferSize];

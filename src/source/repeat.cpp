@@ -22,6 +22,15 @@ namespace {
 constexpr size_t kMaxRecordedBytes = 1u << 24;
 size_t RecordedBytes = 0;
 
+// Recorded statements of closed blocks, kept with their texts' room for the
+// next blocks: a program's DUPs record and replay without allocating once
+// the first ones have made the nodes.
+struct SpareNodes {
+  CStringList* Head = nullptr;
+  ~SpareNodes() { FreeStringList(Head); }
+};
+SpareNodes Spare;
+
 struct RepeatBlock {
   int32_t RepeatsLeft = 0;
   uint32_t StartLine = 0;
@@ -32,15 +41,28 @@ struct RepeatBlock {
   int32_t NestedOpen = 0;          // inner DUPs recorded and not yet closed
   const char* StatementText = nullptr;
   size_t Bytes = 0;                // of RecordedBytes
-  ~RepeatBlock() {
-    FreeStringList(Body);
+  std::string SavedStatement;      // LineBuffer while the body is replayed
+  ~RepeatBlock() { Clear(); }
+  // Back to a block that records nothing, its nodes given to Spare.
+  void Clear() {
+    if (Last) {
+      Last->Next = Spare.Head;
+      Spare.Head = Body;
+    }
+    Body = Last = nullptr;
     RecordedBytes -= Bytes;
+    Bytes = 0;
+    RepeatsLeft = NestedOpen = 0;
+    Finished = false;
+    StatementText = nullptr;
   }
 };
 
 // The innermost open block last. Blocks are held by pointer: a block opened
 // during a replay must not move the one being replayed.
 std::vector<std::unique_ptr<RepeatBlock>> RepeatStack;
+// Blocks replayed to the end, for the next DUPs to take.
+std::vector<std::unique_ptr<RepeatBlock>> SpareBlocks;
 
 void Append(RepeatBlock& block, const char* text) {
   const size_t length = std::strlen(text);
@@ -48,7 +70,14 @@ void Append(RepeatBlock& block, const char* text) {
     ReportError("[DUP/REPT] Over 16777216 bytes recorded", nullptr, LEVEL_FATAL);
   RecordedBytes += length;
   block.Bytes += length;
-  CStringList* node = new CStringList(text);
+  CStringList* node = Spare.Head;
+  if (node) {
+    Spare.Head = node->Next;
+    node->Text.assign(text, length);
+    node->Next = nullptr;
+  } else {
+    node = new CStringList(text);
+  }
   node->Line = CurrentLine;
   if (block.Last) block.Last->Next = node;
   else block.Body = node;
@@ -78,7 +107,7 @@ bool CountLooksValid(char* text) {
 void Replay(RepeatBlock& block) {
   const bool savedExpanding = ExpandingLines;
   ExpandingLines = true;
-  const std::string savedStatement = LineBuffer;
+  block.SavedStatement = LineBuffer;
   const uint32_t savedLine = CurrentLine;
 
   CStringList* position = nullptr;
@@ -95,15 +124,19 @@ void Replay(RepeatBlock& block) {
   }
   StatementSource = source.Outer;
 
-  // A block opened during the replay and still recording stays open above.
-  auto it = std::find_if(RepeatStack.begin(), RepeatStack.end(),
-                         [&](const std::unique_ptr<RepeatBlock>& entry) { return entry.get() == &block; });
-  if (it != RepeatStack.end()) RepeatStack.erase(it);
-
   CurrentLine = savedLine;
   ExpandingLines = savedExpanding;
   LineListed = true;
-  CopyText(LineBuffer, sizeof(LineBuffer), savedStatement.c_str());
+  CopyText(LineBuffer, sizeof(LineBuffer), block.SavedStatement.c_str());
+
+  // A block opened during the replay and still recording stays open above.
+  auto it = std::find_if(RepeatStack.begin(), RepeatStack.end(),
+                         [&](const std::unique_ptr<RepeatBlock>& entry) { return entry.get() == &block; });
+  if (it != RepeatStack.end()) {
+    (*it)->Clear();
+    SpareBlocks.push_back(std::move(*it));
+    RepeatStack.erase(it);
+  }
   ListLine();
 }
 
@@ -133,7 +166,8 @@ void CloseRepeat(const char* withoutMessage) {
 
 bool RepeatRecording() { return !RepeatStack.empty() && !RepeatStack.back()->Finished; }
 
-void RecordRepeatStatement() {
+// Kept out of line: ParseLine, which calls it, is the hot path of every statement.
+[[gnu::noinline]] void RecordRepeatStatement() {
   RepeatBlock& block = *RepeatStack.back();
   Append(block, LineBuffer);
   block.StatementText = LineBuffer;
@@ -158,7 +192,13 @@ void DupDirective() {
     ReportError("[DUP/REPT] Illegal repeat value", nullptr, LEVEL_PASS3_ONCE);
     return;
   }
-  auto block = std::make_unique<RepeatBlock>();
+  std::unique_ptr<RepeatBlock> block;
+  if (SpareBlocks.empty()) {
+    block = std::make_unique<RepeatBlock>();
+  } else {
+    block = std::move(SpareBlocks.back());
+    SpareBlocks.pop_back();
+  }
   block->RepeatsLeft = static_cast<int32_t>(count);
   block->StartLine = CurrentLine;
   block->StartFile = CurrentFileName;

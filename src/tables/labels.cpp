@@ -23,6 +23,7 @@ char LastLabel[kMaxLabelLength + 1] = "_";
 std::string LastDefinedLabel;
 std::string MacroLabelPrefix;
 bool InMacroExpansion = false;
+uint64_t MacroScope = 0;
 
 namespace {
 
@@ -66,6 +67,51 @@ std::string FullName;
 bool QuietLength = false;
 
 bool IsLabelStart(char c) { return IsLetter(c) || c == '_'; }
+
+// The `.` names whose search through the macro scopes of one expansion
+// missed in every scope, since the label table last changed. Each name such
+// a search tries is in the table as a placeholder afterwards (a miss adds
+// it), and a placeholder always counts as used; until a name in the table
+// is defined or removed, searching again could only miss again and change
+// nothing, so it is skipped. Without this, a macro calling itself with an
+// argument that grows by a `.` reference searches depth-many scopes, with
+// names as long as the depth, for each of depth-many references a level.
+class CScopeMisses {
+ public:
+  bool Has(std::string_view name) const {
+    if (scope_ != MacroScope || changes_ != LabelTable.Changes()) return false;
+    for (int i = 0; i < count_; ++i)
+      if (names_[i].Length == name.size() && std::memcmp(names_[i].Text, name.data(), name.size()) == 0)
+        return true;
+    return false;
+  }
+  void Add(std::string_view name) {
+    if (scope_ != MacroScope || changes_ != LabelTable.Changes()) {
+      scope_ = MacroScope;
+      changes_ = LabelTable.Changes();
+      count_ = 0;
+      next_ = 0;
+    }
+    // Full, the oldest name makes room.
+    Name& slot = names_[count_ < kNames ? count_++ : next_++ % kNames];
+    slot.Length = name.size() < sizeof(slot.Text) ? name.size() : sizeof(slot.Text);
+    std::memcpy(slot.Text, name.data(), slot.Length);
+  }
+
+ private:
+  static constexpr int kNames = 8;
+  struct Name {
+    char Text[kMaxLabelLength];
+    size_t Length = 0;
+  };
+  uint64_t scope_ = 0;
+  uint64_t changes_ = 0;
+  int count_ = 0;
+  unsigned next_ = 0;
+  Name names_[kNames];
+};
+
+CScopeMisses ScopeMisses;
 
 void SetLastLabel(const char* name) {
   CopyText(LastLabel, sizeof(LastLabel), name);
@@ -178,6 +224,7 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
     entry.Placeholder = 0;
     entry.Redefinable = redefinable;
     entry.Page = static_cast<int16_t>(MappedPageNumber(value));
+    ++changes_;
     return true;
   }
   // Only a new name needs room: a full table must still take the later
@@ -246,6 +293,7 @@ bool CLabelTable::Remove(std::string_view name) {
   entry.Value = 0;
   entry.Placeholder = 0;
   entry.Used = 0;
+  ++changes_;
   return true;
 }
 
@@ -255,6 +303,7 @@ void CLabelTable::RemoveAll() {
   slotBits_ = kFirstSlotBits;
   slots_.assign(size_t{1} << slotBits_, 0);
   count_ = 1;
+  ++changes_;
 }
 
 // ---- Names ----------------------------------------------------------------------------------
@@ -299,9 +348,51 @@ const char* ComposeLabelName(const char* text) {
   return FullName.c_str();
 }
 
+namespace {
+
+// What the macro scopes make of a `.` reference.
+enum class ScopeResult { Found, Missed, Invalid };
+
+// The `.` reference at p (at its dot) in the scopes of the expansions in
+// progress, innermost first. Found moves p past the name. Out of line: most
+// references are made outside macros, and ResolveLabel stays small for them.
+[[gnu::noinline]] ScopeResult ResolveInMacroScopes(char*& p, uint32_t& value, int savedUnresolved) {
+  static std::string name;
+  char* q = p + 1;
+  if (!IsLabelStart(*q)) {
+    ReportError("Invalid labelname", q, LEVEL_PASS2);
+    return ScopeResult::Invalid;
+  }
+  name.assign(ScanReferenceName(q));
+  size_t scopeStart = 0;
+  bool firstTry = true;
+  const bool searched = ScopeMisses.Has(name);
+  while (!searched && scopeStart <= MacroLabelPrefix.size()) {
+    if (!firstTry) UnresolvedLabel = savedUnresolved;
+    firstTry = false;
+    FullName.assign(MacroLabelPrefix, scopeStart, std::string::npos);
+    FullName += '>';
+    FullName += name;
+    if (LabelTable.GetValue(FullName, value)) {
+      p = q;
+      return ScopeResult::Found;
+    }
+    const size_t dot = MacroLabelPrefix.find('.', scopeStart);
+    if (dot == std::string::npos) {
+      ScopeMisses.Add(name);
+      break;
+    }
+    scopeStart = dot + 1;
+  }
+  // A miss in the macro scopes must not mark a name found below as unresolved.
+  UnresolvedLabel = savedUnresolved;
+  return ScopeResult::Missed;
+}
+
+}  // namespace
+
 bool ResolveLabel(char*& p, uint32_t& value) {
   const int savedUnresolved = UnresolvedLabel;
-  static std::string name;
   value = 0;
 
   bool macroEscape = false;
@@ -312,31 +403,14 @@ bool ResolveLabel(char*& p, uint32_t& value) {
   char* const start = p;
 
   if (InMacroExpansion && !macroEscape && *p == '.') {
-    char* q = p + 1;
-    if (!IsLabelStart(*q)) {
-      ReportError("Invalid labelname", q, LEVEL_PASS2);
-      return false;
-    }
-    name.assign(ScanReferenceName(q));
-    // Innermost scope first, then each enclosing one.
-    size_t scopeStart = 0;
-    bool firstTry = true;
-    while (scopeStart <= MacroLabelPrefix.size()) {
-      if (!firstTry) UnresolvedLabel = savedUnresolved;
-      firstTry = false;
-      FullName.assign(MacroLabelPrefix, scopeStart, std::string::npos);
-      FullName += '>';
-      FullName += name;
-      if (LabelTable.GetValue(FullName.c_str(), value)) {
-        p = q;
+    switch (ResolveInMacroScopes(p, value, savedUnresolved)) {
+      case ScopeResult::Found:
         return true;
-      }
-      const size_t dot = MacroLabelPrefix.find('.', scopeStart);
-      if (dot == std::string::npos) break;
-      scopeStart = dot + 1;
+      case ScopeResult::Invalid:
+        return false;
+      case ScopeResult::Missed:
+        break;
     }
-    // A miss in the macro scopes must not mark a name found below as unresolved.
-    UnresolvedLabel = savedUnresolved;
   }
 
   p = start;

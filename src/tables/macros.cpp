@@ -2,7 +2,6 @@
 // expands it, binding the call's arguments to the formal names, with its own
 // scope for `.` labels. Substitution replaces the formal names through
 // GetArgument, also inside names joined with underscores.
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -22,10 +21,42 @@ namespace {
 
 unsigned FirstChar(const char* name) { return static_cast<unsigned char>(*name) & 127; }
 
-int MacroDepth = 0;
+uint64_t LengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
 
-// Copies of LineBuffer, one per expansion level, reused from call to call.
-std::vector<std::unique_ptr<char[]>> SavedStatements;
+int MacroDepth = 0;
+uint64_t MacroScopesMade = 0;
+
+// What an expansion keeps of its caller, one per expansion level, reused
+// from call to call: nothing is allocated once the levels are there.
+struct SavedLevel {
+  std::unique_ptr<char[]> Statement{new char[kLineBufferSize]};  // LineBuffer
+  size_t StatementLength = 0;  // the bytes of Statement that count
+  std::string Prefix;          // MacroLabelPrefix
+};
+std::vector<std::unique_ptr<SavedLevel>> SavedLevels;
+
+// The caller's statement: its text, and whatever ParsePointer still points
+// at in LineBuffer beyond the text's end.
+size_t StatementExtent() {
+  size_t extent = std::strlen(LineBuffer) + 1;
+  if (ParsePointer >= LineBuffer && ParsePointer < LineBuffer + kLineBufferSize) {
+    const size_t rest = static_cast<size_t>(ParsePointer - LineBuffer) + std::strlen(ParsePointer) + 1;
+    if (rest > extent) extent = rest;
+  }
+  return extent < static_cast<size_t>(kLineBufferSize) ? extent : kLineBufferSize;
+}
+
+// The decimal digits of number at out (room for 20); returns their count.
+size_t FormatNumber(char* out, uint64_t number) {
+  char digits[20];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number);
+  for (size_t i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+  return count;
+}
 
 }  // namespace
 
@@ -42,6 +73,14 @@ CMacroTable::Node* CMacroTable::FindNode(const char* name) const {
 
 bool CMacroTable::Exists(const char* name) const { return FindNode(name) != nullptr; }
 
+// Out of line: the instruction field of every statement passes MayName, and
+// few words get this far.
+[[gnu::noinline]] bool CMacroTable::HasLength(const char* word, uint64_t lengths) {
+  const char* end = word;
+  while (IsLabelChar(*end)) ++end;
+  return (lengths & LengthBit(static_cast<size_t>(end - word))) != 0;
+}
+
 void CMacroTable::Reset() {
   for (Node*& head : buckets_) {
     while (head) {
@@ -53,6 +92,7 @@ void CMacroTable::Reset() {
     }
   }
   std::memset(flags_, 0, sizeof(flags_));
+  std::memset(lengths_, 0, sizeof(lengths_));
 }
 
 void CMacroTable::Record(const char* name, char* cursor) {
@@ -68,6 +108,7 @@ void CMacroTable::Record(const char* name, char* cursor) {
   macro->Next = head;
   head = macro;
   flags_[FirstChar(name)] = true;
+  lengths_[FirstChar(name)] |= LengthBit(std::strlen(name));
 
   char* p = cursor;
   SkipSpace(p);
@@ -93,27 +134,41 @@ void CMacroTable::Record(const char* name, char* cursor) {
   if (!ReadBody(macro->Body, "endm")) ReportError("Unexpected end of macro", nullptr, LEVEL_PASS1);
 }
 
-int CMacroTable::Expand(const char* name, char* cursor) {
+// Out of line: ParseLine, the path of every statement, calls it, and only a
+// statement naming a macro gets further than the look-up.
+[[gnu::noinline]] int CMacroTable::Expand(const char* name, char* cursor) {
   Node* macro = FindNode(name);
   if (!macro) return 0;
   name = macro->Name.c_str();
   if (MacroDepth >= kMaxMacroDepth) ReportError("Over 256 macros nested", name, LEVEL_FATAL);
 
-  const std::string savedPrefix = MacroLabelPrefix;
+  if (SavedLevels.size() <= static_cast<size_t>(MacroDepth)) SavedLevels.push_back(std::make_unique<SavedLevel>());
+  SavedLevel& saved = *SavedLevels[MacroDepth];
+  saved.Prefix = MacroLabelPrefix;
   const bool savedInExpansion = InMacroExpansion;
-  char scope[16];
-  std::snprintf(scope, sizeof(scope), "%d", MacroCounter++);
-  if (!InMacroExpansion) MacroArgumentTable.Reset();
+  const uint64_t savedScope = MacroScope;
+  // Every expansion is a statement, and a pass has fewer than 2^31 of
+  // them: the counter never turns negative.
+  char scope[24];
+  size_t scopeLength = FormatNumber(scope, static_cast<uint32_t>(MacroCounter++));
+  if (InMacroExpansion) {
+    scope[scopeLength++] = '.';
+    MacroLabelPrefix.insert(0, scope, scopeLength);
+  } else {
+    MacroArgumentTable.Reset();
+    MacroLabelPrefix.assign(scope, scopeLength);
+  }
   CMacroArgumentTable::Node* const savedHead = MacroArgumentTable.Head();
-  MacroLabelPrefix = InMacroExpansion ? std::string(scope) + "." + savedPrefix : std::string(scope);
   InMacroExpansion = true;
+  MacroScope = ++MacroScopesMade;
 
   // A wrong call leaves the enclosing expansion as it was.
   auto fail = [&]() {
     ReportError("Not enough arguments for macro", name, LEVEL_PASS2);
     MacroArgumentTable.RestoreHead(savedHead);
-    MacroLabelPrefix = savedPrefix;
+    MacroLabelPrefix = saved.Prefix;
     InMacroExpansion = savedInExpansion;
+    MacroScope = savedScope;
     return 1;
   };
 
@@ -151,10 +206,8 @@ int CMacroTable::Expand(const char* name, char* cursor) {
   const bool savedExpanding = ExpandingLines;
   const bool savedInBody = InMacroBody;
   ExpandingLines = InMacroBody = true;
-  if (SavedStatements.size() <= static_cast<size_t>(MacroDepth))
-    SavedStatements.emplace_back(new char[kLineBufferSize]);
-  char* const savedStatement = SavedStatements[MacroDepth].get();
-  std::memcpy(savedStatement, LineBuffer, kLineBufferSize);
+  saved.StatementLength = StatementExtent();
+  std::memcpy(saved.Statement.get(), LineBuffer, saved.StatementLength);
   ++MacroDepth;
 
   CStringList* const savedNext = NextMacroLine;
@@ -170,11 +223,12 @@ int CMacroTable::Expand(const char* name, char* cursor) {
   NextMacroLine = savedNext;
 
   --MacroDepth;
-  std::memcpy(LineBuffer, savedStatement, kLineBufferSize);
+  std::memcpy(LineBuffer, saved.Statement.get(), saved.StatementLength);
   ExpandingLines = savedExpanding;
   InMacroBody = savedInBody;
-  MacroLabelPrefix = savedPrefix;
+  MacroLabelPrefix = saved.Prefix;
   InMacroExpansion = savedInExpansion;
+  MacroScope = savedScope;
   MacroArgumentTable.RestoreHead(savedHead);
   LineListed = true;
   return 2;
@@ -197,7 +251,9 @@ void CMacroArgumentTable::AddArgument(const char* name, const char* value) {
   while (IsBlank(*value)) ++value;
   const char* end = value;
   while (*end && *end != '\r' && *end != '\n') ++end;
-  Node* node = new Node;
+  Node* node = free_;
+  if (node) free_ = node->Next;
+  else node = new Node;
   node->Name = name;
   node->Value.assign(value, static_cast<size_t>(end - value));
   node->Next = head_;
@@ -208,7 +264,8 @@ void CMacroArgumentTable::AddArgument(const char* name, const char* value) {
 void CMacroArgumentTable::RestoreHead(Node* head) {
   while (head_ && head_ != head) {
     Node* next = head_->Next;
-    delete head_;
+    head_->Next = free_;
+    free_ = head_;
     head_ = next;
   }
 }
@@ -216,6 +273,15 @@ void CMacroArgumentTable::RestoreHead(Node* head) {
 void CMacroArgumentTable::Reset() {
   RestoreHead(nullptr);
   std::memset(flags_, 0, sizeof(flags_));
+}
+
+CMacroArgumentTable::~CMacroArgumentTable() {
+  Reset();
+  while (free_) {
+    Node* next = free_->Next;
+    delete free_;
+    free_ = next;
+  }
 }
 
 const CMacroArgumentTable::Node* CMacroArgumentTable::FindNode(const char* name, size_t length) const {

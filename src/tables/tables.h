@@ -148,6 +148,10 @@ class CLabelTable {
   int Count() const { return count_; }
   // A view of the entry; its name stays valid until a name is added.
   CLabelEntry Entry(int number) const;
+  // Grows whenever a name that is in the table gets a value or leaves it
+  // (a placeholder defined, a label redefined or removed). While it stays,
+  // a name found only as a placeholder is still one.
+  uint64_t Changes() const { return changes_; }
 
  private:
   // What a look-up touches, together: 16 bytes an entry. The name is
@@ -176,6 +180,7 @@ class CLabelTable {
   std::vector<Hot> entries_;
   std::vector<char> names_;
   int count_ = 1;
+  uint64_t changes_ = 0;
 };
 
 extern CLabelTable LabelTable;
@@ -187,6 +192,9 @@ extern char LastLabel[kMaxLabelLength + 1];
 extern std::string LastDefinedLabel;   // empty when none
 extern std::string MacroLabelPrefix;   // empty outside macro expansions
 extern bool InMacroExpansion;          // MacroLabelPrefix is meaningful
+// Tells one MacroLabelPrefix from another: every expansion takes a number
+// never used before in the run, and gives back its caller's at its end.
+extern uint64_t MacroScope;
 
 // Full name for a definition, or null after a reported error. The result
 // lives in a buffer that the next call overwrites.
@@ -296,6 +304,13 @@ class CMacroTable {
   void Reset();
   // False when no macro's name starts with c.
   bool MayStart(char c) const { return flags_[static_cast<unsigned char>(c) & 127]; }
+  // False when the word at p, read as ScanIdentifier reads it, is no
+  // macro's name: no macro has both its first character and its length.
+  // Most words of the instruction field are turned away here, unread.
+  bool MayName(const char* p) const {
+    const unsigned first = static_cast<unsigned char>(*p) & 127;
+    return flags_[first] && HasLength(p, lengths_[first]);
+  }
 
  private:
   static constexpr int kBuckets = 256;
@@ -306,7 +321,12 @@ class CMacroTable {
     Node* Next = nullptr;
   };
   Node* FindNode(const char* name) const;
+  // Whether lengths has the bit of the word's length.
+  static bool HasLength(const char* word, uint64_t lengths);
   bool flags_[128] = {};  // characters some macro name starts with
+  // Per first character: bit n (63 for every length from 63 on) when a
+  // macro's name of that length starts with it.
+  uint64_t lengths_[128] = {};
   Node* buckets_[kBuckets] = {};
 };
 
@@ -319,7 +339,7 @@ class CMacroArgumentTable {
     std::string Value;
     Node* Next = nullptr;
   };
-  ~CMacroArgumentTable() { Reset(); }
+  ~CMacroArgumentTable();
   void AddArgument(const char* name, const char* value);
   const char* GetArgument(const char* name);
   // False when GetArgument answers null for every name starting with c.
@@ -334,6 +354,9 @@ class CMacroArgumentTable {
   const Node* FindNode(const char* name, size_t length) const;
   bool flags_[128] = {};
   Node* head_ = nullptr;
+  // Nodes of arguments no longer bound, kept with their strings' room for
+  // the next expansions.
+  Node* free_ = nullptr;
   char JoinBuffer[kJoinBufferSize] = {};
 };
 
