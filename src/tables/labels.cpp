@@ -395,18 +395,12 @@ void ResetLabelScope() {
 
 // ---- The label field --------------------------------------------------------------------------
 
-void ParseLabel() {
-  if (!*ParsePointer) return;
-  if (IsBlank(*ParsePointer)) {
-    // No label field. The blanks before the instruction field (mostly an
-    // indentation) go too, as they would after a label.
-#ifdef BRIMVEX_BYTE_BLOCKS
-    ParsePointer = SkipBlankBlocks(ParsePointer, StatementBufferEnd(ParsePointer));
-#endif
-    SkipSpace(ParsePointer);
-    return;
-  }
+namespace {
 
+// A statement that does not start with a blank: a directive or a label.
+// Kept out of line, so that the statements with no label (most of them) do
+// not pay for setting up this one's frame.
+[[gnu::noinline]] void ParseLabelField() {
   if (DirectivesAtLineStart && ParseDirective(true)) {
     while (*ParsePointer == ':') ++ParsePointer;
     return;
@@ -495,6 +489,26 @@ void ParseLabel() {
     // Also records the page mapped now: the label list shows pass 3's.
     if (!redefinable) LabelTable.SetValue(fullName.c_str(), value);
   }
+}
+
+}  // namespace
+
+void ParseLabel() {
+  char* p = ParsePointer;
+  if (!*p) return;
+  if (!IsBlank(*p)) {
+    ParseLabelField();
+    return;
+  }
+  // No label field. The blanks before the instruction field go too, as they
+  // would after a label. They are mostly an indentation of a tab or a few
+  // spaces: stepping over those a byte at a time costs less than finding the
+  // buffer's end for a block scan. Four spaces at a step: each byte is read
+  // only once the byte before it proved to be a space, never past the end.
+  while (p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ') p += 4;
+  while (*p == ' ') ++p;
+  SkipSpace(p);
+  ParsePointer = p;
 }
 
 // ---- Modules --------------------------------------------------------------------------------
