@@ -348,13 +348,16 @@ bool ResolveLabel(char*& p, uint32_t& value) {
     global = true;
     ++p;
   }
-  BuildPrefix(local, global);
+  // Most references have no prefix to build: no module is open and the
+  // name is not local.
+  const bool prefixed = local || (ModuleOpen && !global);
+  if (prefixed) BuildPrefix(local, global);
   if (!IsLabelStart(*p)) {
-    ReportError("Invalid labelname", FullName.c_str(), LEVEL_PASS2);
+    ReportError("Invalid labelname", prefixed ? FullName.c_str() : "", LEVEL_PASS2);
     return false;
   }
   const std::string_view written = ScanReferenceName(p);
-  if (FullName.empty()) {
+  if (!prefixed) {
     // No prefix: the name is looked up where it stands.
     if (LabelTable.GetValue(written, value)) return true;
     UnresolvedLabel = savedUnresolved;
