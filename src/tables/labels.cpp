@@ -87,9 +87,11 @@ void BuildPrefix(bool local, bool global) {
 // The name characters of a reference at p, cut to the label length; p moves
 // past all of them. Reports an over-long name.
 std::string_view ScanReferenceName(char*& p) {
-  const char* start = p;
-  while (IsLabelChar(*p)) ++p;
-  size_t length = static_cast<size_t>(p - start);
+  char* const start = p;
+  char* end = start;  // a copy, stepped without a store per byte (see SkipSpace)
+  while (IsLabelChar(*end)) ++end;
+  p = end;
+  size_t length = static_cast<size_t>(end - start);
   if (length > static_cast<size_t>(kMaxLabelLength)) {
     if (!QuietLength) {
       std::string whole(start, length);
