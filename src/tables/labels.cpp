@@ -28,8 +28,9 @@ namespace {
 
 // The name's hash, eight characters at a step. Slot positions are not
 // observable (every list walks the entries in their order), so any hash that
-// spreads the names serves.
-uint32_t Hash(std::string_view name) {
+// spreads the names serves. Inline: every reference to a label hashes its
+// name, and the call would cost as much as the hash of a short name.
+[[gnu::always_inline]] inline uint32_t Hash(std::string_view name) {
   const char* const data = name.data();
   const size_t size = name.size();
   uint64_t h = size * 0x9E3779B97F4A7C15u;
@@ -147,7 +148,8 @@ void CLabelTable::Grow() {
     Place(Hash(NameOf(entries_[number])), static_cast<uint32_t>(number));
 }
 
-int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
+// Inline in its few callers: the look-up of every label reference.
+[[gnu::always_inline]] inline int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
   const uint32_t tag = Tag(hash);
   const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
   const unsigned first = SlotOf(hash);
@@ -164,7 +166,7 @@ int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
   return -1;
 }
 
-int CLabelTable::Find(std::string_view name, uint32_t hash) const {
+[[gnu::always_inline]] inline int CLabelTable::Find(std::string_view name, uint32_t hash) const {
   const int slot = FindSlot(name, hash);
   return slot < 0 ? 0 : static_cast<int>(slots_[slot] & kNumberMask);
 }
