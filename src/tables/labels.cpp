@@ -86,8 +86,9 @@ void BuildPrefix(bool local, bool global) {
 }
 
 // The name characters of a reference at p, cut to the label length; p moves
-// past all of them. Reports an over-long name.
-std::string_view ScanReferenceName(char*& p) {
+// past all of them. Reports an over-long name. Inline: it runs for every
+// reference to a label.
+[[gnu::always_inline]] inline std::string_view ScanReferenceName(char*& p) {
   char* const start = p;
   char* end = start;  // a copy, stepped without a store per byte (see SkipSpace)
   while (IsLabelChar(*end)) ++end;
