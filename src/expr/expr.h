@@ -111,8 +111,14 @@ inline bool SkipLineSpace() {
 }
 bool AtSpace();                  // ParsePointer stands on a blank
 void SkipToComma(char*& p);
-bool TakeComma(char*& p);
-bool TakeChar(char*& p, char c);
+// Inline: operands are separated by them, several to a statement.
+inline bool TakeChar(char*& p, char c) {
+  SkipSpace(p);
+  if (*p != c) return false;
+  ++p;
+  return true;
+}
+inline bool TakeComma(char*& p) { return TakeChar(p, ','); }
 bool ExpectComma(char*& p);
 bool MatchKeyword(char*& p, const char* keyword);
 // keyword2 / keyword3 may be null.

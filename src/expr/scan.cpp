@@ -39,15 +39,6 @@ void SkipToComma(char*& p) {
   while (*p && *p != ',') ++p;
 }
 
-bool TakeComma(char*& p) { return TakeChar(p, ','); }
-
-bool TakeChar(char*& p, char c) {
-  SkipSpace(p);
-  if (*p != c) return false;
-  ++p;
-  return true;
-}
-
 bool ExpectComma(char*& p) {
   SkipSpace(p);
   const bool comma = *p == ',';
