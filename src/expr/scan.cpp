@@ -99,8 +99,10 @@ char* ScanIdentifier(char*& p) {
     if (!IsLetter(*p) && *p != '_') return nullptr;
     // The whole name is consumed even where the buffer cuts it.
     const char* const start = p;
-    while (IsLabelChar(*p)) ++p;
-    used = static_cast<size_t>(p - start);
+    char* end = p;  // a copy, stepped without a store per byte
+    while (IsLabelChar(*end)) ++end;
+    p = end;
+    used = static_cast<size_t>(end - start);
     if (used > sizeof(IdentifierBuffer) - 1) used = sizeof(IdentifierBuffer) - 1;
     std::memcpy(IdentifierBuffer, start, used);
   }
