@@ -250,10 +250,10 @@ uint32_t ApplyPrefix(uint8_t op, uint32_t v) {
 
 bool IsLabelStart(char c) { return IsLetter(c) || c == '_' || c == '.' || c == '@'; }
 
-// An operand that is neither bracketed nor prefixed. Inline in both its
-// callers: it is the first step of nearly every expression.
+// An operand that is neither bracketed nor prefixed, at p after the blanks
+// (both callers have skipped them). Inline in both: it is the first step of
+// nearly every expression.
 [[gnu::always_inline]] inline bool ParsePrimary(char*& p, uint32_t& value) {
-  SkipSpace(p);
   const char c = *p;
   if (c == 0) return false;  // the caller says what it expected
   if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanNumber(p, value);
