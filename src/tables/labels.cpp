@@ -205,7 +205,7 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
   return true;
 }
 
-bool CLabelTable::GetValue(std::string_view name, uint32_t& value) {
+[[gnu::always_inline]] inline bool CLabelTable::LookUp(std::string_view name, uint32_t& value) {
   value = 0;
   const uint32_t hash = Hash(name);
   if (const int number = Find(name, hash)) {
@@ -222,6 +222,8 @@ bool CLabelTable::GetValue(std::string_view name, uint32_t& value) {
   UnresolvedLabel = 1;
   return false;
 }
+
+bool CLabelTable::GetValue(std::string_view name, uint32_t& value) { return LookUp(name, value); }
 
 void CLabelTable::SetValue(std::string_view name, uint32_t value) {
   if (const int number = Find(name)) {
@@ -364,7 +366,7 @@ bool ResolveLabel(char*& p, uint32_t& value) {
   const std::string_view written = ScanReferenceName(p);
   if (!prefixed) {
     // No prefix: the name is looked up where it stands.
-    if (LabelTable.GetValue(written, value)) return true;
+    if (LabelTable.LookUp(written, value)) return true;
     UnresolvedLabel = savedUnresolved;
     if (!local && !global && LabelTable.GetValue(written, value)) return true;
     FullName.assign(written);

@@ -145,6 +145,10 @@ class CLabelTable {
     uint8_t Redefinable = 0;
     int8_t Used = -1;
   };
+  // GetValue, inline in labels.cpp for ResolveLabel, through which every
+  // reference to a label goes.
+  inline bool LookUp(std::string_view name, uint32_t& value);
+  friend bool ResolveLabel(char*& p, uint32_t& value);
   int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent
   int Find(std::string_view name, uint32_t hash) const;
   int Find(std::string_view name) const;
