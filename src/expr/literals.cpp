@@ -86,18 +86,9 @@ bool ScanNumber(char*& p, uint32_t& value) {
   SkipSpace(q);
   char* const start = q;
 
-  // Most numbers are a few decimal digits. Up to nine of them cannot
-  // overflow, and read from the left they give what the general reading
-  // below gives from the right.
-  {
-    uint32_t decimal = 0;
-    char* c = q;
-    for (; IsDigit(*c) && c - q < 9; ++c) decimal = decimal * 10 + static_cast<uint32_t>(*c - '0');
-    if (c != q && !IsAlnum(*c)) {
-      value = decimal;
-      p = c;
-      return true;
-    }
+  if (ScanShortDecimal(q, value)) {
+    p = q;
+    return true;
   }
   value = 0;
 
