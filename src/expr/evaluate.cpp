@@ -255,10 +255,11 @@ bool IsLabelStart(char c) { return IsLetter(c) || c == '_' || c == '.' || c == '
 // nearly every expression.
 [[gnu::always_inline]] inline bool ParsePrimary(char*& p, uint32_t& value) {
   const char c = *p;
+  // Labels first, the most frequent operands (no number starts like one).
+  if (IsLabelStart(c)) return ResolveLabel(p, value);
   if (c == 0) return false;  // the caller says what it expected
   if (IsDigit(c) && ScanShortDecimal(p, value)) return true;
   if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanNumber(p, value);
-  if (IsLabelStart(c)) return ResolveLabel(p, value);
   if (c == '?' && IsLabelStart(p[1])) {
     ++p;
     return ResolveLabel(p, value);
