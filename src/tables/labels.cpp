@@ -476,13 +476,13 @@ namespace {
   if (!redefinable) LastDefinedLabel = fullName;
 
   if (PassNumber == 1) {
-    if (!LabelTable.Insert(fullName.c_str(), value, false, redefinable))
+    if (!LabelTable.Insert(fullName, value, false, redefinable))
       ReportError("Duplicate label", fullName.c_str(), LEVEL_PASS1);
   } else if (PassNumber == 2) {
-    if (!LabelTable.Insert(fullName.c_str(), value, false, redefinable))
-      LabelTable.SetValue(fullName.c_str(), value);
+    if (!LabelTable.Insert(fullName, value, false, redefinable))
+      LabelTable.SetValue(fullName, value);
   } else {
-    if (redefinable && !LabelTable.Insert(fullName.c_str(), value, false, redefinable))
+    if (redefinable && !LabelTable.Insert(fullName, value, false, redefinable))
       ReportError("Duplicate label", fullName.c_str(), LEVEL_PASS3);
     char* again = field;
     uint32_t previous = 0;
@@ -497,7 +497,7 @@ namespace {
       ReportWarning("Label has different value in pass 3", detail, LEVEL_PASS2);
     }
     // Also records the page mapped now: the label list shows pass 3's.
-    if (!redefinable) LabelTable.SetValue(fullName.c_str(), value);
+    if (!redefinable) LabelTable.SetValue(fullName, value);
   }
 }
 
