@@ -250,13 +250,16 @@ uint32_t ApplyPrefix(uint8_t op, uint32_t v) {
 
 bool IsLabelStart(char c) { return IsLetter(c) || c == '_' || c == '.' || c == '@'; }
 
-// An operand that is neither bracketed nor prefixed.
-bool ParsePrimary(char*& p, uint32_t& value) {
-  SkipSpace(p);
+// An operand that is neither bracketed nor prefixed, at p after the blanks
+// (both callers have skipped them). Inline in both: it is the first step of
+// nearly every expression.
+[[gnu::always_inline]] inline bool ParsePrimary(char*& p, uint32_t& value) {
   const char c = *p;
-  if (c == 0) return false;  // the caller says what it expected
-  if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanNumber(p, value);
+  // Labels first, the most frequent operands (no number starts like one).
   if (IsLabelStart(c)) return ResolveLabel(p, value);
+  if (c == 0) return false;  // the caller says what it expected
+  if (IsDigit(c) && ScanShortDecimal(p, value)) return true;
+  if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanNumber(p, value);
   if (c == '?' && IsLabelStart(p[1])) {
     ++p;
     return ResolveLabel(p, value);
@@ -318,14 +321,17 @@ bool Push(char* p, uint8_t op, uint32_t value) {
   return true;
 }
 
-bool Evaluate(char*& p, uint32_t& result, int base) {
+// With haveOperand, value holds the first operand, read by the caller.
+bool Evaluate(char*& p, uint32_t& result, int base, bool haveOperand, uint32_t value) {
   for (;;) {
-    // One operand: prefixes and opening brackets, then a primary.
-    for (uint8_t op; (op = MatchOpening(p)) != OP_NONE;) {
-      if (!Push(p, op, 0)) return Fail(p, base);
+    if (!haveOperand) {
+      // One operand: prefixes and opening brackets, then a primary.
+      for (uint8_t op; (op = MatchOpening(p)) != OP_NONE;) {
+        if (!Push(p, op, 0)) return Fail(p, base);
+      }
+      if (!ParsePrimary(p, value)) return Fail(p, base);
     }
-    uint32_t value;
-    if (!ParsePrimary(p, value)) return Fail(p, base);
+    haveOperand = false;
 
     for (;;) {
       while (StackTop > base && IsPrefix(Stack[StackTop - 1].Op)) {
@@ -355,12 +361,42 @@ bool Evaluate(char*& p, uint32_t& result, int base) {
   }
 }
 
-}  // namespace
-
-bool EvaluateExpression(char*& p, uint32_t& value) {
+// The evaluation with the operator stack, from the first operand (in first,
+// when haveOperand) or from the start. Leaves the stack as it found it.
+[[gnu::noinline]] bool EvaluateWithStack(char*& p, uint32_t& value, bool haveOperand, uint32_t first) {
   const int base = StackTop;
-  const bool ok = Evaluate(p, value, base);
+  const bool ok = Evaluate(p, value, base, haveOperand, first);
   StackTop = base;
   if (!ok) value = 0;
   return ok;
+}
+
+}  // namespace
+
+bool EvaluateExpression(char*& p, uint32_t& value) {
+  // Most expressions are one operand, perhaps signed (the displacements of
+  // index registers): a number, a label or $. With no operator after it,
+  // that is the value, and the operator stack is not needed. Kept small, so
+  // that what needs the stack costs no more than a jump more.
+  SkipSpace(p);
+  char* q = p;
+  const bool negate = *q == '-';
+  if (negate || *q == '+') {
+    ++q;
+    SkipSpace(q);
+  }
+  if (kOperatorStarts.Opening[static_cast<unsigned char>(*q)] != OP_NONE)
+    return EvaluateWithStack(p, value, false, 0);
+  p = q;
+  uint32_t first;
+  if (!ParsePrimary(p, first)) {
+    value = 0;
+    return false;
+  }
+  if (negate) first = 0u - first;
+  SkipSpace(p);
+  if (kOperatorStarts.Binary[static_cast<unsigned char>(*p)] != OP_NONE)
+    return EvaluateWithStack(p, value, true, first);
+  value = first;
+  return true;
 }

@@ -111,8 +111,14 @@ inline bool SkipLineSpace() {
 }
 bool AtSpace();                  // ParsePointer stands on a blank
 void SkipToComma(char*& p);
-bool TakeComma(char*& p);
-bool TakeChar(char*& p, char c);
+// Inline: operands are separated by them, several to a statement.
+inline bool TakeChar(char*& p, char c) {
+  SkipSpace(p);
+  if (*p != c) return false;
+  ++p;
+  return true;
+}
+inline bool TakeComma(char*& p) { return TakeChar(p, ','); }
 bool ExpectComma(char*& p);
 bool MatchKeyword(char*& p, const char* keyword);
 // keyword2 / keyword3 may be null.
@@ -131,6 +137,19 @@ bool IsFieldKeyword();
 constexpr int kByteListSize = 128;  // values; the array holds one more for the -1 mark
 int DigitValue(char c);
 bool ScanNumber(char*& p, uint32_t& value);
+// Most numbers are a few decimal digits: up to nine of them at p (no blanks
+// before), not followed by a letter or another digit. They cannot overflow,
+// and read from the left they give what ScanNumber's general reading gives
+// from the right. False, with nothing changed, for any other text.
+inline bool ScanShortDecimal(char*& p, uint32_t& value) {
+  uint32_t decimal = 0;
+  char* c = p;
+  for (; IsDigit(*c) && c - p < 9; ++c) decimal = decimal * 10 + static_cast<uint32_t>(*c - '0');
+  if (c == p || IsAlnum(*c)) return false;
+  value = decimal;
+  p = c;
+  return true;
+}
 bool ScanCharacter(char*& p, uint32_t& value);
 bool ScanQuotedCharacter(char*& p, uint32_t& value);
 bool ScanCharConstant(char*& p, uint32_t& value);

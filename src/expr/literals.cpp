@@ -60,17 +60,36 @@ std::string ScanName(char*& p, bool turnSlashes, bool stopAtBlank) {
 
 }  // namespace
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  return 200;
-}
+namespace {
+
+// The value of every character as a digit: 0-9, A-Z and a-z from 10 up,
+// 200 for the rest.
+struct CDigitValues {
+  uint8_t Value[256];
+  constexpr CDigitValues() : Value() {
+    for (int c = 0; c < 256; ++c) {
+      if (c >= '0' && c <= '9') Value[c] = static_cast<uint8_t>(c - '0');
+      else if (c >= 'A' && c <= 'Z') Value[c] = static_cast<uint8_t>(c - 'A' + 10);
+      else if (c >= 'a' && c <= 'z') Value[c] = static_cast<uint8_t>(c - 'a' + 10);
+      else Value[c] = 200;
+    }
+  }
+};
+constexpr CDigitValues kDigitValues;
+
+}  // namespace
+
+int DigitValue(char c) { return kDigitValues.Value[static_cast<unsigned char>(c)]; }
 
 bool ScanNumber(char*& p, uint32_t& value) {
   char* q = p;
   SkipSpace(q);
   char* const start = q;
+
+  if (ScanShortDecimal(q, value)) {
+    p = q;
+    return true;
+  }
   value = 0;
 
   uint32_t base = 0;

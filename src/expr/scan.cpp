@@ -39,15 +39,6 @@ void SkipToComma(char*& p) {
   while (*p && *p != ',') ++p;
 }
 
-bool TakeComma(char*& p) { return TakeChar(p, ','); }
-
-bool TakeChar(char*& p, char c) {
-  SkipSpace(p);
-  if (*p != c) return false;
-  ++p;
-  return true;
-}
-
 bool ExpectComma(char*& p) {
   SkipSpace(p);
   const bool comma = *p == ',';
@@ -108,8 +99,10 @@ char* ScanIdentifier(char*& p) {
     if (!IsLetter(*p) && *p != '_') return nullptr;
     // The whole name is consumed even where the buffer cuts it.
     const char* const start = p;
-    while (IsLabelChar(*p)) ++p;
-    used = static_cast<size_t>(p - start);
+    char* end = p;  // a copy, stepped without a store per byte
+    while (IsLabelChar(*end)) ++end;
+    p = end;
+    used = static_cast<size_t>(end - start);
     if (used > sizeof(IdentifierBuffer) - 1) used = sizeof(IdentifierBuffer) - 1;
     std::memcpy(IdentifierBuffer, start, used);
   }

@@ -29,8 +29,9 @@ namespace {
 
 // The name's hash, eight characters at a step. Slot positions are not
 // observable (every list walks the entries in their order), so any hash that
-// spreads the names serves.
-uint32_t Hash(std::string_view name) {
+// spreads the names serves. Inline: every reference to a label hashes its
+// name, and the call would cost as much as the hash of a short name.
+[[gnu::always_inline]] inline uint32_t Hash(std::string_view name) {
   const char* const data = name.data();
   const size_t size = name.size();
   uint64_t h = size * 0x9E3779B97F4A7C15u;
@@ -131,11 +132,14 @@ void BuildPrefix(bool local, bool global) {
 }
 
 // The name characters of a reference at p, cut to the label length; p moves
-// past all of them. Reports an over-long name.
-std::string_view ScanReferenceName(char*& p) {
-  const char* start = p;
-  while (IsLabelChar(*p)) ++p;
-  size_t length = static_cast<size_t>(p - start);
+// past all of them. Reports an over-long name. Inline: it runs for every
+// reference to a label.
+[[gnu::always_inline]] inline std::string_view ScanReferenceName(char*& p) {
+  char* const start = p;
+  char* end = start;  // a copy, stepped without a store per byte (see SkipSpace)
+  while (IsLabelChar(*end)) ++end;
+  p = end;
+  size_t length = static_cast<size_t>(end - start);
   if (length > static_cast<size_t>(kMaxLabelLength)) {
     if (!QuietLength) {
       std::string whole(start, length);
@@ -191,7 +195,8 @@ void CLabelTable::Grow() {
     Place(Hash(NameOf(entries_[number])), static_cast<uint32_t>(number));
 }
 
-int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
+// Inline in its few callers: the look-up of every label reference.
+[[gnu::always_inline]] inline int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
   const uint32_t tag = Tag(hash);
   const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
   const unsigned first = SlotOf(hash);
@@ -208,7 +213,7 @@ int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
   return -1;
 }
 
-int CLabelTable::Find(std::string_view name, uint32_t hash) const {
+[[gnu::always_inline]] inline int CLabelTable::Find(std::string_view name, uint32_t hash) const {
   const int slot = FindSlot(name, hash);
   return slot < 0 ? 0 : static_cast<int>(slots_[slot] & kNumberMask);
 }
@@ -247,7 +252,7 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
   return true;
 }
 
-bool CLabelTable::GetValue(std::string_view name, uint32_t& value) {
+[[gnu::always_inline]] inline bool CLabelTable::LookUp(std::string_view name, uint32_t& value) {
   value = 0;
   const uint32_t hash = Hash(name);
   if (const int number = Find(name, hash)) {
@@ -264,6 +269,8 @@ bool CLabelTable::GetValue(std::string_view name, uint32_t& value) {
   UnresolvedLabel = 1;
   return false;
 }
+
+bool CLabelTable::GetValue(std::string_view name, uint32_t& value) { return LookUp(name, value); }
 
 void CLabelTable::SetValue(std::string_view name, uint32_t value) {
   if (const int number = Find(name)) {
@@ -422,15 +429,18 @@ bool ResolveLabel(char*& p, uint32_t& value) {
     global = true;
     ++p;
   }
-  BuildPrefix(local, global);
+  // Most references have no prefix to build: no module is open and the
+  // name is not local.
+  const bool prefixed = local || (ModuleOpen && !global);
+  if (prefixed) BuildPrefix(local, global);
   if (!IsLabelStart(*p)) {
-    ReportError("Invalid labelname", FullName.c_str(), LEVEL_PASS2);
+    ReportError("Invalid labelname", prefixed ? FullName.c_str() : "", LEVEL_PASS2);
     return false;
   }
   const std::string_view written = ScanReferenceName(p);
-  if (FullName.empty()) {
+  if (!prefixed) {
     // No prefix: the name is looked up where it stands.
-    if (LabelTable.GetValue(written, value)) return true;
+    if (LabelTable.LookUp(written, value)) return true;
     UnresolvedLabel = savedUnresolved;
     if (!local && !global && LabelTable.GetValue(written, value)) return true;
     FullName.assign(written);
@@ -469,18 +479,12 @@ void ResetLabelScope() {
 
 // ---- The label field --------------------------------------------------------------------------
 
-void ParseLabel() {
-  if (!*ParsePointer) return;
-  if (IsBlank(*ParsePointer)) {
-    // No label field. The blanks before the instruction field (mostly an
-    // indentation) go too, as they would after a label.
-#ifdef BRIMVEX_BYTE_BLOCKS
-    ParsePointer = SkipBlankBlocks(ParsePointer, StatementBufferEnd(ParsePointer));
-#endif
-    SkipSpace(ParsePointer);
-    return;
-  }
+namespace {
 
+// A statement that does not start with a blank: a directive or a label.
+// Kept out of line, so that the statements with no label (most of them) do
+// not pay for setting up this one's frame.
+[[gnu::noinline]] void ParseLabelField() {
   if (DirectivesAtLineStart && ParseDirective(true)) {
     while (*ParsePointer == ':') ++ParsePointer;
     return;
@@ -546,13 +550,13 @@ void ParseLabel() {
   if (!redefinable) LastDefinedLabel = fullName;
 
   if (PassNumber == 1) {
-    if (!LabelTable.Insert(fullName.c_str(), value, false, redefinable))
+    if (!LabelTable.Insert(fullName, value, false, redefinable))
       ReportError("Duplicate label", fullName.c_str(), LEVEL_PASS1);
   } else if (PassNumber == 2) {
-    if (!LabelTable.Insert(fullName.c_str(), value, false, redefinable))
-      LabelTable.SetValue(fullName.c_str(), value);
+    if (!LabelTable.Insert(fullName, value, false, redefinable))
+      LabelTable.SetValue(fullName, value);
   } else {
-    if (redefinable && !LabelTable.Insert(fullName.c_str(), value, false, redefinable))
+    if (redefinable && !LabelTable.Insert(fullName, value, false, redefinable))
       ReportError("Duplicate label", fullName.c_str(), LEVEL_PASS3);
     char* again = field;
     uint32_t previous = 0;
@@ -567,8 +571,28 @@ void ParseLabel() {
       ReportWarning("Label has different value in pass 3", detail, LEVEL_PASS2);
     }
     // Also records the page mapped now: the label list shows pass 3's.
-    if (!redefinable) LabelTable.SetValue(fullName.c_str(), value);
+    if (!redefinable) LabelTable.SetValue(fullName, value);
   }
+}
+
+}  // namespace
+
+void ParseLabel() {
+  char* p = ParsePointer;
+  if (!*p) return;
+  if (!IsBlank(*p)) {
+    ParseLabelField();
+    return;
+  }
+  // No label field. The blanks before the instruction field go too, as they
+  // would after a label. They are mostly an indentation of a tab or a few
+  // spaces: stepping over those a byte at a time costs less than finding the
+  // buffer's end for a block scan. Four spaces at a step: each byte is read
+  // only once the byte before it proved to be a space, never past the end.
+  while (p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ') p += 4;
+  while (*p == ' ') ++p;
+  SkipSpace(p);
+  ParsePointer = p;
 }
 
 // ---- Modules --------------------------------------------------------------------------------

@@ -22,41 +22,52 @@ int ScanLabelNumber(const char*& p) {
 
 void CLocalLabelTable::Insert(int number, uint32_t value) {
   if (!all_.empty() && CompiledLines < all_.back().Line) ordered_ = false;
-  byNumber_[number].push_back(static_cast<uint32_t>(all_.size()));
+  byNumber_[number].InOrder.push_back(static_cast<uint32_t>(all_.size()));
   all_.push_back({CompiledLines, number, value});
 }
 
-const std::vector<uint32_t>* CLocalLabelTable::Positions(int number) const {
+const CLocalLabelTable::Positions* CLocalLabelTable::PositionsOf(int number) const {
   const auto found = byNumber_.find(number);
   return found == byNumber_.end() ? nullptr : &found->second;
 }
 
-size_t CLocalLabelTable::FirstAfter(const std::vector<uint32_t>& positions) const {
-  size_t low = 0, high = positions.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    if (all_[positions[middle]].Line <= CompiledLines) low = middle + 1;
-    else high = middle;
+size_t CLocalLabelTable::FirstAfter(const Positions& positions) const {
+  const std::vector<uint32_t>& inOrder = positions.InOrder;
+  auto before = [&](size_t at) { return all_[inOrder[at]].Line <= CompiledLines; };
+  size_t low = positions.LastAfter;
+  if (low <= inOrder.size() && (low == 0 || before(low - 1))) {
+    // The statement has not gone back since the last search: the answer is
+    // there or after it. Within a pass each definition is stepped over once.
+    while (low < inOrder.size() && before(low)) ++low;
+  } else {
+    size_t high = inOrder.size();
+    low = 0;
+    while (low < high) {
+      const size_t middle = low + (high - low) / 2;
+      if (before(middle)) low = middle + 1;
+      else high = middle;
+    }
   }
+  positions.LastAfter = low;
   return low;
 }
 
 int64_t CLocalLabelTable::SearchBackward(int number) const {
   if (!ordered_) return LinearBackward(number);
-  const std::vector<uint32_t>* positions = Positions(number);
+  const Positions* positions = PositionsOf(number);
   if (!positions) return -1;
   const size_t after = FirstAfter(*positions);
   if (after == 0) return -1;
-  return all_[(*positions)[after - 1]].Value;
+  return all_[positions->InOrder[after - 1]].Value;
 }
 
 int64_t CLocalLabelTable::SearchForward(int number) const {
   if (!ordered_) return LinearForward(number);
-  const std::vector<uint32_t>* positions = Positions(number);
+  const Positions* positions = PositionsOf(number);
   if (!positions) return -1;
   const size_t after = FirstAfter(*positions);
-  if (after == positions->size()) return -1;
-  return all_[(*positions)[after]].Value;
+  if (after == positions->InOrder.size()) return -1;
+  return all_[positions->InOrder[after]].Value;
 }
 
 // The walks of an unordered list: past the definitions on the wrong side of
@@ -77,10 +88,10 @@ int64_t CLocalLabelTable::LinearForward(int number) const {
   return -1;
 }
 
-bool ParseLocalLabelReference(char*& p, uint32_t& value) {
-  char* q = p;
-  SkipSpace(q);
-  if (!IsDigit(*q)) return false;
+namespace {
+
+// A reference that starts with a digit at q, after the blanks at p.
+[[gnu::noinline]] bool ParseNumberedReference(char*& p, char* q, uint32_t& value) {
   const char* digits = q;
   const char* end = q;
   const int number = ScanLabelNumber(end);
@@ -105,4 +116,14 @@ bool ParseLocalLabelReference(char*& p, uint32_t& value) {
     ReportError("Local label not found", text.c_str(), LEVEL_PASS2_ALONE);
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseLocalLabelReference(char*& p, uint32_t& value) {
+  // Most operands that may be a reference are none: they are told apart
+  // here, before the work of a reference sets up its frame.
+  char* q = p;
+  SkipSpace(q);
+  return IsDigit(*q) && ParseNumberedReference(p, q, value);
 }

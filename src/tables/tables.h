@@ -165,6 +165,10 @@ class CLabelTable {
     uint8_t Redefinable = 0;
     int8_t Used = -1;
   };
+  // GetValue, inline in labels.cpp for ResolveLabel, through which every
+  // reference to a label goes.
+  inline bool LookUp(std::string_view name, uint32_t& value);
+  friend bool ResolveLabel(char*& p, uint32_t& value);
   int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent
   int Find(std::string_view name, uint32_t hash) const;
   int Find(std::string_view name) const;
@@ -227,15 +231,22 @@ class CLocalLabelTable {
     uint32_t Value;
   };
   // The definitions of one number, as positions in all_, in order.
-  const std::vector<uint32_t>* Positions(int number) const;
-  // The first position in positions whose definition lies after the
-  // current statement.
-  size_t FirstAfter(const std::vector<uint32_t>& positions) const;
+  struct Positions {
+    std::vector<uint32_t> InOrder;
+    // The answer of the last search. References come in the order of the
+    // statements, so the next answer is mostly the same or a little after;
+    // only a hint, checked before it is used.
+    mutable size_t LastAfter = 0;
+  };
+  const Positions* PositionsOf(int number) const;
+  // The first index in positions whose definition lies after the current
+  // statement.
+  size_t FirstAfter(const Positions& positions) const;
   int64_t LinearBackward(int number) const;
   int64_t LinearForward(int number) const;
 
   std::vector<Definition> all_;
-  std::unordered_map<int, std::vector<uint32_t>> byNumber_;
+  std::unordered_map<int, Positions> byNumber_;
   // Statement numbers only grow within a pass, so definitions are ordered
   // by them; should the counter ever wrap, the searches walk all_ instead.
   bool ordered_ = true;
