@@ -11,13 +11,14 @@ ASAN_DIR := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-BUILD_PACKAGES := cmake g++ make googletest libgtest-dev
+# python3 runs the program generator of the release build's training run.
+BUILD_PACKAGES := cmake g++ make googletest libgtest-dev python3
 # The machine files are read back by fuse-emulator-utils and by a harness
 # built on libspectrum and the z80ex Z80 core; the benchmark's smoke test
 # compares the bytes with those of the peer assemblers; the manual pages are
 # rendered with groff and man; the fuzzing campaign runs AFL++ on a target
 # built with clang.
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev python3 pasmo sdcc z80asm groff-base man-db afl++ clang
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev pasmo sdcc z80asm groff-base man-db afl++ clang
 
 # The short campaign of make test: two instances (one with the sanitizers)
 # for 150 s; it fails on any crash, hang or sanitizer report.

@@ -375,6 +375,17 @@ def scaling(args, kinds, sizes, rounds, notes):
     ok = True
     rows = []
     gnu = all(have(c) for c in PEERS["gnu-as"][0])
+    # The fixed cost of a run (the harness starting the process, the program
+    # setting up its tables), measured on a one-statement source, so that
+    # the cost per line can also be shown without it.
+    start_dir = os.path.join(args.work, "start")
+    os.makedirs(os.path.join(start_dir, "out"), exist_ok=True)
+    with open(os.path.join(start_dir, "start.asm"), "w") as f:
+        f.write(" nop\n")
+    s = {"name": "brimvex", "dir": start_dir, "bin": "out/start.bin",
+         "steps": [[args.brimvex, "--nologo", "--raw=out/start.bin", "start.asm"]]}
+    starts = [run_tool(s, args.timeout)[0] for _ in range(max(rounds, 1) * 3)]
+    start = statistics.median(starts)
     for kind in kinds:
         for lines in sizes:
             dialects = {"brimvex", "gnu"} if gnu else {"brimvex"}
@@ -404,7 +415,8 @@ def scaling(args, kinds, sizes, rounds, notes):
                 ok = False
                 break
             walls = []
-            for _ in range(rounds):
+            # Short runs vary most: they get more rounds.
+            for _ in range(rounds * min(10, max(1, 100000 // max(lines, 1)))):
                 w, m, good, _ = run_tool(t, args.timeout)
                 walls.append(w)
                 rss = max(rss, m)
@@ -413,14 +425,20 @@ def scaling(args, kinds, sizes, rounds, notes):
             print("  %s %d lines: identical to %s" % (kind, n, label), flush=True)
     if rounds and rows:
         print()
-        print("| workload | lines | median s | ns per line | vs smallest | peak RSS MiB |")
-        print("|---|---|---|---|---|---|")
+        print("Start of a run (one statement): %.4f s" % start)
+        print()
+        print("| workload | lines | median s | ns per line | vs smallest | ns per line after the start | vs smallest | peak RSS MiB |")
+        print("|---|---|---|---|---|---|---|---|")
         first = {}
+        first_work = {}
         for kind, n, med, rss in rows:
             per = med / n * 1e9
+            work = max(med - start, 0.0) / n * 1e9
             first.setdefault(kind, per)
-            print("| %s | %d | %.3f | %.0f | %.2f | %.1f |" % (
-                kind, n, med, per, per / first[kind], rss / 1024.0))
+            first_work.setdefault(kind, work)
+            print("| %s | %d | %.3f | %.0f | %.2f | %.0f | %.2f | %.1f |" % (
+                kind, n, med, per, per / first[kind], work,
+                work / first_work[kind] if first_work[kind] else 0.0, rss / 1024.0))
         print()
     return ok
 
