@@ -103,7 +103,7 @@ void EndStatement() {
 
 }  // namespace
 
-void ListLine() {
+void ListStatementLine() {
   if (PassNumber != 3 || LineListed) {
     LineListed = false;
     LineBytesCount = 0;
@@ -127,7 +127,7 @@ void ListLine() {
   EndStatement();
 }
 
-void ListSkippedLine(const char* text) {
+void ListSkippedStatementLine(const char* text) {
   if (PassNumber != 3 || LineListed) {
     LineListed = false;
     LineBytesCount = 0;

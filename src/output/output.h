@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CFile;
+#include "driver/platform.h"
 
 // ---- Addresses (reset each pass) ---------------------------------------------------
 extern uint32_t CurrentAddress;
@@ -60,8 +60,28 @@ extern bool ExpandingLines;
 extern bool LineListed;
 extern CFile ListingFile;
 
-void ListLine();
-void ListSkippedLine(const char* text);
+// The full listing paths, for a listing that is open.
+void ListStatementLine();
+void ListSkippedStatementLine(const char* text);
+// ListLine runs for every statement and most runs ask for no listing: it
+// tests the file inline. Without an open listing a statement only drops its
+// byte record, in every pass, which is what the full path does then too.
+inline void ListLine() {
+  if (!ListingFile.IsOpen()) {
+    LineListed = false;
+    LineBytesCount = 0;
+    return;
+  }
+  ListStatementLine();
+}
+inline void ListSkippedLine(const char* text) {
+  if (!ListingFile.IsOpen()) {
+    LineListed = false;
+    LineBytesCount = 0;
+    return;
+  }
+  ListSkippedStatementLine(text);
+}
 
 // ---- Symbol, export, label-list and breakpoint files --------------------------------
 // Text files, one line feed after each line. A file that cannot be created

@@ -31,6 +31,7 @@ unsigned SlotOf(uint64_t head, uint64_t rest, size_t length) {
 
 CNameKey NameKeyOf(std::string_view name) {
   CNameKey key;
+  key.Head = 0;
   key.Text = name.data();
   key.Length = static_cast<uint32_t>(name.size());
   uint64_t rest = 0;

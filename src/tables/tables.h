@@ -33,11 +33,15 @@ using Handler = void (*)();
 // tried in uses that key.
 // The tail's mix only chooses the slot, so the key does not keep it: a key
 // is copied from the directive look-up to the instruction one.
+// No member initializers: every statement declares a key for
+// ScanInstructionKey to fill, and clearing it first would be wasted work.
+// Whatever makes a key (NameKeyOf, ScanInstructionKey when true) sets
+// every member.
 struct CNameKey {
-  const char* Text = nullptr;
-  uint64_t Head = 0;
-  uint32_t Length = 0;
-  uint32_t Slot = 0;  // the first slot to probe in a table
+  const char* Text;
+  uint64_t Head;
+  uint32_t Length;
+  uint32_t Slot;  // the first slot to probe in a table
 };
 CNameKey NameKeyOf(std::string_view name);
 // The word of the instruction field at p, read where it stands: after
