@@ -131,13 +131,19 @@ void BuildPrefix(bool local, bool global) {
   }
 }
 
+// The end of the name characters from p, stepped in a copy without a store
+// per byte (see SkipSpace).
+[[gnu::always_inline]] inline char* NameEnd(char* p) {
+  while (IsLabelChar(*p)) ++p;
+  return p;
+}
+
 // The name characters of a reference at p, cut to the label length; p moves
 // past all of them. Reports an over-long name. Inline: it runs for every
 // reference to a label.
 [[gnu::always_inline]] inline std::string_view ScanReferenceName(char*& p) {
   char* const start = p;
-  char* end = start;  // a copy, stepped without a store per byte (see SkipSpace)
-  while (IsLabelChar(*end)) ++end;
+  char* const end = NameEnd(start);
   p = end;
   size_t length = static_cast<size_t>(end - start);
   if (length > static_cast<size_t>(kMaxLabelLength)) {
@@ -398,7 +404,11 @@ enum class ScopeResult { Found, Missed, Invalid };
 
 }  // namespace
 
-bool ResolveLabel(char*& p, uint32_t& value) {
+namespace {
+
+// ResolveLabel for every reference that is not the plainest one. Out of
+// line, so that the plainest one pays for no frame that its rarer cases need.
+[[gnu::noinline]] bool ResolveLabelInFull(char*& p, uint32_t& value) {
   const int savedUnresolved = UnresolvedLabel;
   value = 0;
 
@@ -440,7 +450,7 @@ bool ResolveLabel(char*& p, uint32_t& value) {
   const std::string_view written = ScanReferenceName(p);
   if (!prefixed) {
     // No prefix: the name is looked up where it stands.
-    if (LabelTable.LookUp(written, value)) return true;
+    if (LabelTable.GetValue(written, value)) return true;
     UnresolvedLabel = savedUnresolved;
     if (!local && !global && LabelTable.GetValue(written, value)) return true;
     FullName.assign(written);
@@ -454,6 +464,32 @@ bool ResolveLabel(char*& p, uint32_t& value) {
   if (PassNumber == 3) ReportError("Label not found", FullName.c_str(), LEVEL_PASS2);
   value = 0;
   return true;
+}
+
+}  // namespace
+
+bool ResolveLabel(char*& p, uint32_t& value) {
+  // The plainest reference, most of them: outside macros and modules, a name
+  // with no prefix, of at most the label length, defined in the table. It is
+  // looked up where it stands and changes nothing but its entry's use mark.
+  // Anything else starts again in full: repeating the use mark is harmless.
+  if (!InMacroExpansion && !ModuleOpen && IsLabelStart(*p)) {
+    char* const end = NameEnd(p);
+    const size_t length = static_cast<size_t>(end - p);
+    if (length <= static_cast<size_t>(kMaxLabelLength)) {
+      const std::string_view name(p, length);
+      if (const int number = LabelTable.Find(name, Hash(name))) {
+        CLabelTable::Hot& entry = LabelTable.entries_[number];
+        if (entry.Placeholder != 0xFF) {
+          if (entry.Used == -1 && PassNumber != 3) entry.Used = 1;
+          value = entry.Value;
+          p = end;
+          return true;
+        }
+      }
+    }
+  }
+  return ResolveLabelInFull(p, value);
 }
 
 bool ResolveDefinition(const char* text, uint32_t& value) {
