@@ -535,9 +535,10 @@ namespace {
   if (*ParsePointer == ':') ++ParsePointer;
   SkipLineSpace();
   UnresolvedLabel = 0;
+  const bool keyword = MayBeLabelKeyword();
 
   if (IsDigit(field[0])) {
-    if (IsEquKeyword() || IsDeflKeyword() || IsFieldKeyword()) {
+    if (keyword && (IsEquKeyword() || IsDeflKeyword() || IsFieldKeyword())) {
       ReportError("Number labels only allowed as address labels", nullptr, LEVEL_PASS2);
       return;
     }
@@ -550,13 +551,13 @@ namespace {
 
   uint32_t value = 0;
   bool redefinable = false;
-  if (IsEquKeyword() || (IsDeflKeyword() && (redefinable = true))) {
+  if (keyword && (IsEquKeyword() || (IsDeflKeyword() && (redefinable = true)))) {
     if (!EvaluateExpression(ParsePointer, value)) {
       ReportError("Expression error", ParsePointer, LEVEL_PASS2);
       value = 0;
     }
     if (UnresolvedLabel) ReportError("Forward reference", nullptr, LEVEL_PASS1);
-  } else if (IsFieldKeyword()) {
+  } else if (keyword && IsFieldKeyword()) {
     value = MapAddress;
     uint32_t size = 0;
     ReportSyntaxErrors = false;
