@@ -114,8 +114,10 @@ class CScopeMisses {
 
 CScopeMisses ScopeMisses;
 
-void SetLastLabel(const char* name) {
-  CopyText(LastLabel, sizeof(LastLabel), name);
+// name is at most kMaxLabelLength characters.
+void SetLastLabel(std::string_view name) {
+  std::memcpy(LastLabel, name.data(), name.size());
+  LastLabel[name.size()] = 0;
 }
 
 // Appends the module and parent prefixes of an ordinary (non-macro) name.
@@ -133,7 +135,8 @@ void BuildPrefix(bool local, bool global) {
 
 // The end of the name characters from p, stepped in a copy without a store
 // per byte (see SkipSpace).
-[[gnu::always_inline]] inline char* NameEnd(char* p) {
+template <typename Char>
+[[gnu::always_inline]] inline Char* NameEnd(Char* p) {
   while (IsLabelChar(*p)) ++p;
   return p;
 }
@@ -335,19 +338,18 @@ const char* ComposeLabelName(const char* text) {
     global = true;
     ++text;
   }
-  bool valid = IsLabelStart(*text);
-  for (const char* c = text; valid && *c; ++c) valid = IsLabelChar(*c);
-  if (!valid) {
+  // Valid when the name characters run to the end of the text.
+  size_t length = 0;
+  if (IsLabelStart(*text)) length = static_cast<size_t>(NameEnd(text) - text);
+  if (!length || text[length]) {
     ReportError("Invalid labelname", text, LEVEL_PASS2);
     return nullptr;
   }
-  size_t length = std::strlen(text);
   if (length > static_cast<size_t>(kMaxLabelLength)) {
     ReportError("Label too long", text, LEVEL_PASS1);
     length = kMaxLabelLength;
   }
-  static std::string name;
-  name.assign(text, length);
+  const std::string_view name(text, length);
 
   if (local && macroScope) {
     FullName = MacroLabelPrefix;
@@ -356,7 +358,7 @@ const char* ComposeLabelName(const char* text) {
   } else {
     BuildPrefix(local, global);
     FullName += name;
-    if (!local) SetLastLabel(name.c_str());
+    if (!local) SetLastLabel(name);
   }
   return FullName.c_str();
 }
