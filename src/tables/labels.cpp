@@ -471,11 +471,12 @@ namespace {
 }  // namespace
 
 bool ResolveLabel(char*& p, uint32_t& value) {
-  // The plainest reference, most of them: outside macros and modules, a name
-  // with no prefix, of at most the label length, defined in the table. It is
-  // looked up where it stands and changes nothing but its entry's use mark.
-  // Anything else starts again in full: repeating the use mark is harmless.
-  if (!InMacroExpansion && !ModuleOpen && IsLabelStart(*p)) {
+  // The plainest reference, most of them: outside modules, a name with no
+  // prefix (macro scopes apply only to names that start with a dot), of at
+  // most the label length, defined in the table. It is looked up where it
+  // stands and changes nothing but its entry's use mark. Anything else
+  // starts again in full: repeating the use mark is harmless.
+  if (!ModuleOpen && IsLabelStart(*p)) {
     char* const end = NameEnd(p);
     const size_t length = static_cast<size_t>(end - p);
     if (length <= static_cast<size_t>(kMaxLabelLength)) {
