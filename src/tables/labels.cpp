@@ -531,11 +531,13 @@ namespace {
 
   static char field[kLineBufferSize];
   size_t length = 0;
-  while (*ParsePointer && !IsBlank(*ParsePointer) && *ParsePointer != ':' && *ParsePointer != '=' &&
-         length + 1 < sizeof(field))
-    field[length++] = *ParsePointer++;
+  // Stepped in a copy: a store into field could change ParsePointer, as far
+  // as the compiler knows, so it would be reloaded and stored at every byte.
+  char* at = ParsePointer;
+  while (*at && !IsBlank(*at) && *at != ':' && *at != '=' && length + 1 < sizeof(field)) field[length++] = *at++;
   field[length] = 0;
-  if (*ParsePointer == ':') ++ParsePointer;
+  if (*at == ':') ++at;
+  ParsePointer = at;
   SkipLineSpace();
   UnresolvedLabel = 0;
   const bool keyword = MayBeLabelKeyword();
