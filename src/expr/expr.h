@@ -129,6 +129,10 @@ int MatchOperator(char*& p, const char* table);
 char* ScanIdentifier(char*& p);
 // length (when given) receives the length of the word returned.
 char* ScanInstruction(char*& p, size_t* length = nullptr);
+// At ParsePointer, after the blanks: false where none of IsEquKeyword,
+// IsDeflKeyword and IsFieldKeyword can hold (most label fields), which
+// spares the three their look at the text.
+bool MayBeLabelKeyword();
 bool IsEquKeyword();
 bool IsDeflKeyword();
 bool IsFieldKeyword();

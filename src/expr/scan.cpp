@@ -123,6 +123,13 @@ char* ScanInstruction(char*& p, size_t* length) {
   return InstructionBuffer;
 }
 
+bool MayBeLabelKeyword() {
+  switch (*ParsePointer) {
+    case '=': case '#': case '.': case 'e': case 'E': case 'd': case 'D': case 'f': case 'F': return true;
+  }
+  return false;
+}
+
 bool IsEquKeyword() { return MatchLabelKeyword(0, "equ"); }
 bool IsDeflKeyword() { return MatchLabelKeyword('=', "defl"); }
 bool IsFieldKeyword() { return MatchLabelKeyword('#', "field"); }

@@ -114,8 +114,10 @@ class CScopeMisses {
 
 CScopeMisses ScopeMisses;
 
-void SetLastLabel(const char* name) {
-  CopyText(LastLabel, sizeof(LastLabel), name);
+// name is at most kMaxLabelLength characters.
+void SetLastLabel(std::string_view name) {
+  std::memcpy(LastLabel, name.data(), name.size());
+  LastLabel[name.size()] = 0;
 }
 
 // Appends the module and parent prefixes of an ordinary (non-macro) name.
@@ -131,13 +133,20 @@ void BuildPrefix(bool local, bool global) {
   }
 }
 
+// The end of the name characters from p, stepped in a copy without a store
+// per byte (see SkipSpace).
+template <typename Char>
+[[gnu::always_inline]] inline Char* NameEnd(Char* p) {
+  while (IsLabelChar(*p)) ++p;
+  return p;
+}
+
 // The name characters of a reference at p, cut to the label length; p moves
 // past all of them. Reports an over-long name. Inline: it runs for every
 // reference to a label.
 [[gnu::always_inline]] inline std::string_view ScanReferenceName(char*& p) {
   char* const start = p;
-  char* end = start;  // a copy, stepped without a store per byte (see SkipSpace)
-  while (IsLabelChar(*end)) ++end;
+  char* const end = NameEnd(start);
   p = end;
   size_t length = static_cast<size_t>(end - start);
   if (length > static_cast<size_t>(kMaxLabelLength)) {
@@ -329,19 +338,18 @@ const char* ComposeLabelName(const char* text) {
     global = true;
     ++text;
   }
-  bool valid = IsLabelStart(*text);
-  for (const char* c = text; valid && *c; ++c) valid = IsLabelChar(*c);
-  if (!valid) {
+  // Valid when the name characters run to the end of the text.
+  size_t length = 0;
+  if (IsLabelStart(*text)) length = static_cast<size_t>(NameEnd(text) - text);
+  if (!length || text[length]) {
     ReportError("Invalid labelname", text, LEVEL_PASS2);
     return nullptr;
   }
-  size_t length = std::strlen(text);
   if (length > static_cast<size_t>(kMaxLabelLength)) {
     ReportError("Label too long", text, LEVEL_PASS1);
     length = kMaxLabelLength;
   }
-  static std::string name;
-  name.assign(text, length);
+  const std::string_view name(text, length);
 
   if (local && macroScope) {
     FullName = MacroLabelPrefix;
@@ -350,7 +358,7 @@ const char* ComposeLabelName(const char* text) {
   } else {
     BuildPrefix(local, global);
     FullName += name;
-    if (!local) SetLastLabel(name.c_str());
+    if (!local) SetLastLabel(name);
   }
   return FullName.c_str();
 }
@@ -398,7 +406,11 @@ enum class ScopeResult { Found, Missed, Invalid };
 
 }  // namespace
 
-bool ResolveLabel(char*& p, uint32_t& value) {
+namespace {
+
+// ResolveLabel for every reference that is not the plainest one. Out of
+// line, so that the plainest one pays for no frame that its rarer cases need.
+[[gnu::noinline]] bool ResolveLabelInFull(char*& p, uint32_t& value) {
   const int savedUnresolved = UnresolvedLabel;
   value = 0;
 
@@ -440,7 +452,7 @@ bool ResolveLabel(char*& p, uint32_t& value) {
   const std::string_view written = ScanReferenceName(p);
   if (!prefixed) {
     // No prefix: the name is looked up where it stands.
-    if (LabelTable.LookUp(written, value)) return true;
+    if (LabelTable.GetValue(written, value)) return true;
     UnresolvedLabel = savedUnresolved;
     if (!local && !global && LabelTable.GetValue(written, value)) return true;
     FullName.assign(written);
@@ -454,6 +466,33 @@ bool ResolveLabel(char*& p, uint32_t& value) {
   if (PassNumber == 3) ReportError("Label not found", FullName.c_str(), LEVEL_PASS2);
   value = 0;
   return true;
+}
+
+}  // namespace
+
+bool ResolveLabel(char*& p, uint32_t& value) {
+  // The plainest reference, most of them: outside modules, a name with no
+  // prefix (macro scopes apply only to names that start with a dot), of at
+  // most the label length, defined in the table. It is looked up where it
+  // stands and changes nothing but its entry's use mark. Anything else
+  // starts again in full: repeating the use mark is harmless.
+  if (!ModuleOpen && IsLabelStart(*p)) {
+    char* const end = NameEnd(p);
+    const size_t length = static_cast<size_t>(end - p);
+    if (length <= static_cast<size_t>(kMaxLabelLength)) {
+      const std::string_view name(p, length);
+      if (const int number = LabelTable.Find(name, Hash(name))) {
+        CLabelTable::Hot& entry = LabelTable.entries_[number];
+        if (entry.Placeholder != 0xFF) {
+          if (entry.Used == -1 && PassNumber != 3) entry.Used = 1;
+          value = entry.Value;
+          p = end;
+          return true;
+        }
+      }
+    }
+  }
+  return ResolveLabelInFull(p, value);
 }
 
 bool ResolveDefinition(const char* text, uint32_t& value) {
@@ -492,16 +531,19 @@ namespace {
 
   static char field[kLineBufferSize];
   size_t length = 0;
-  while (*ParsePointer && !IsBlank(*ParsePointer) && *ParsePointer != ':' && *ParsePointer != '=' &&
-         length + 1 < sizeof(field))
-    field[length++] = *ParsePointer++;
+  // Stepped in a copy: a store into field could change ParsePointer, as far
+  // as the compiler knows, so it would be reloaded and stored at every byte.
+  char* at = ParsePointer;
+  while (*at && !IsBlank(*at) && *at != ':' && *at != '=' && length + 1 < sizeof(field)) field[length++] = *at++;
   field[length] = 0;
-  if (*ParsePointer == ':') ++ParsePointer;
+  if (*at == ':') ++at;
+  ParsePointer = at;
   SkipLineSpace();
   UnresolvedLabel = 0;
+  const bool keyword = MayBeLabelKeyword();
 
   if (IsDigit(field[0])) {
-    if (IsEquKeyword() || IsDeflKeyword() || IsFieldKeyword()) {
+    if (keyword && (IsEquKeyword() || IsDeflKeyword() || IsFieldKeyword())) {
       ReportError("Number labels only allowed as address labels", nullptr, LEVEL_PASS2);
       return;
     }
@@ -514,13 +556,13 @@ namespace {
 
   uint32_t value = 0;
   bool redefinable = false;
-  if (IsEquKeyword() || (IsDeflKeyword() && (redefinable = true))) {
+  if (keyword && (IsEquKeyword() || (IsDeflKeyword() && (redefinable = true)))) {
     if (!EvaluateExpression(ParsePointer, value)) {
       ReportError("Expression error", ParsePointer, LEVEL_PASS2);
       value = 0;
     }
     if (UnresolvedLabel) ReportError("Forward reference", nullptr, LEVEL_PASS1);
-  } else if (IsFieldKeyword()) {
+  } else if (keyword && IsFieldKeyword()) {
     value = MapAddress;
     uint32_t size = 0;
     ReportSyntaxErrors = false;
