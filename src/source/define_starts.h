@@ -41,11 +41,17 @@ inline const CQuickStarts& CurrentQuickStarts() {
 }
 
 #ifdef BRIMVEX_BYTE_BLOCKS
-// The bytes of x that some define's name starts with (quick.Count > 0).
-// Three comparisons whatever the count: cheaper than a test of it.
-inline CScanBlock QuickMarks(CScanBlock x, const CQuickStarts& quick) {
-  return (x == quick.Splat[0]) | (x == quick.Splat[1]) | (x == quick.Splat[2]);
-}
+// Marks the bytes of a block that some define's name starts with (with
+// quick.Count > 0): three comparisons whatever the count, cheaper than a
+// test of it. Made before a scan's loop: its copies of the characters stay
+// in registers, where the scan's stores to char buffers would make the
+// compiler read them from memory again for every block.
+struct CQuickMarker {
+  CScanBlock First, Second, Third;
+  explicit CQuickMarker(const CQuickStarts& quick)
+      : First(quick.Splat[0]), Second(quick.Splat[1]), Third(quick.Splat[2]) {}
+  CScanBlock operator()(CScanBlock x) const { return (x == First) | (x == Second) | (x == Third); }
+};
 
 // The marks of block x that do not follow a letter or '_' (after one, the
 // byte continues an identifier); afterLetter: the byte before x is one.

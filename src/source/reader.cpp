@@ -285,7 +285,7 @@ bool TakePlainLine() {
   // As substitution last made them: it trusts ReadPrefixCopied only where
   // they are still current, and where they are few enough for the block
   // scan (their marks mean nothing otherwise).
-  const CQuickStarts& quick = QuickStarts;
+  const CQuickMarker quickMarks(QuickStarts);
   bool named = false;
   // Every block scanned goes into the statement as it is read; a line too
   // long for whole blocks is left to the general path. The line end put
@@ -303,7 +303,7 @@ bool TakePlainLine() {
       // Most marks are a '_' inside a name: only a block with one is looked
       // at more closely. After a digit a name may start too: such a mark
       // is left to substitution.
-      const CScanBlock marks = QuickMarks(x, quick);
+      const CScanBlock marks = quickMarks(x);
       if (FirstMarked(marks) < first) [[unlikely]] {
         const bool afterLetter = at > 0 && (IsLetter(start[at - 1]) || start[at - 1] == '_');
         named |= FirstMarked(MarksNotAfterLetter(marks, x, afterLetter)) < first;

@@ -115,12 +115,13 @@ bool StartsName(char c) { return IsLetter(c) || c == '_'; }
   if (InMacroExpansion) return p;
   const CQuickStarts& quick = CurrentQuickStarts();
   if (quick.Count < 0) return p;
+  const CQuickMarker quickMarks(quick);
   // The start is outside any identifier.
   for (const char* const from = p; p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
     const CScanBlock special = (x == 0) | (x == '/') | (x == ';') | (x == '\'') | (x == '"');
     const bool afterLetter = p != from && StartsName(p[-1]);
-    const int first = FirstMarked(special | MarksNotAfterLetter(QuickMarks(x, quick), x, afterLetter));
+    const int first = FirstMarked(special | MarksNotAfterLetter(quickMarks(x), x, afterLetter));
     if (first < kScanBlock) return p + first;
   }
 #else
@@ -155,9 +156,10 @@ bool InsideIdentifier(const char* from, const char* p) {
   };
   char* p = text;
 #ifdef BRIMVEX_BYTE_BLOCKS
+  const CQuickMarker quickMarks(quick);
   for (; p < end && p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
-    CScanBlock starts = QuickMarks(x, quick);
+    CScanBlock starts = quickMarks(x);
     // Most marks are a '_' inside a name: each is looked at and cleared.
     for (int at = FirstMarked(starts); at < kScanBlock; at = FirstMarked(starts)) {
       char* const q = p + at;
