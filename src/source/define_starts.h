@@ -3,9 +3,7 @@
 // only where a replaceable name may start.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "expr/expr.h"
 #include "tables/tables.h"
