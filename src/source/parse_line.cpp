@@ -114,7 +114,9 @@ void CountStatement() { CountThisStatement(); }
 
 void ParseLine() {
   const int plainPrefix = ReadPlainPrefix;
+  const bool prefixCopied = ReadPrefixCopied;
   ReadPlainPrefix = -1;
+  ReadPrefixCopied = false;
   CountThisStatement();
   CommentDelta = 0;
   SubstitutionLevel = 0;
@@ -124,7 +126,7 @@ void ParseLine() {
   }
 
   const bool commentWasOpen = CommentDepth > 0;
-  ParsePointer = SubstituteStatement(LineBuffer, plainPrefix);
+  ParsePointer = SubstituteStatement(LineBuffer, plainPrefix, prefixCopied);
   if (CharacterConversion) ConvertCharacters(ParsePointer);
 
   // A statement that starts inside a block comment and does not close it

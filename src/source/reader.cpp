@@ -11,6 +11,7 @@
 #include "driver/platform.h"
 #include "expr/expr.h"
 #include "output/output.h"
+#include "source/define_starts.h"
 #include "source/source.h"
 #include "tables/tables.h"
 
@@ -268,12 +269,24 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 // before their line end or a ';' comment: such a line, read whole from the
 // start of a fresh statement, is taken in one step, without the scanner
 // states: the flags the general path would set for it, its line end would
-// clear again. False, with nothing taken (LineBuffer may have been
-// written), for any other line, or one that the read buffer does not hold
-// to its line end.
+// clear again. False, with nothing taken (LineBuffer, and SubstBuffer1 when
+// copying, may have been written), for any other line, or one that the read
+// buffer does not hold to its line end.
+//
+// Copying (only for a statement handed straight to ParseLine, whose first
+// substitution scan writes SubstBuffer1 anyway, so nothing there is still in
+// use), the code part also goes into SubstBuffer1, and the blocks are looked
+// at for a place where a define's name may start: where there is none,
+// ReadPrefixCopied tells substitution that its work is done.
+template <bool copy>
 bool TakePlainLine() {
 #ifdef BRIMVEX_BYTE_BLOCKS
   const char* const start = Reader.Buffer + Reader.Position;
+  // As substitution last made them: it trusts ReadPrefixCopied only where
+  // they are still current, and where they are few enough for the block
+  // scan (their marks mean nothing otherwise).
+  const CQuickMarker quickMarks(QuickStarts);
+  bool named = false;
   // Every block scanned goes into the statement as it is read; a line too
   // long for whole blocks is left to the general path. The line end put
   // after the bytes read stops both scans.
@@ -284,7 +297,19 @@ bool TakePlainLine() {
     const CScanBlock x = LoadScanBlock(start + at);
     StoreScanBlock(LineBuffer + at, x);
     const CScanBlock stop = ControlMarks(x) | (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
-    if ((first = FirstMarked(stop)) < kScanBlock) break;
+    first = FirstMarked(stop);
+    if constexpr (copy) {
+      StoreScanBlock(SubstBuffer1 + at, x);
+      // Most marks are a '_' inside a name: only a block with one is looked
+      // at more closely. After a digit a name may start too: such a mark
+      // is left to substitution.
+      const CScanBlock marks = quickMarks(x);
+      if (FirstMarked(marks) < first) [[unlikely]] {
+        const bool afterLetter = at > 0 && (IsLetter(start[at - 1]) || start[at - 1] == '_');
+        named |= FirstMarked(MarksNotAfterLetter(marks, x, afterLetter)) < first;
+      }
+    }
+    if (first < kScanBlock) break;
   }
   size_t end = at + first;
   int comment = -1;
@@ -303,6 +328,7 @@ bool TakePlainLine() {
     return false;
   Length = static_cast<int>(end);
   FirstSpecial = comment;
+  if constexpr (copy) ReadPrefixCopied = !named;
   Reader.Position += end + 1;  // the line end too
   TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
@@ -379,7 +405,8 @@ void ReadLines(bool parse) {
     // in the label state no quote, comment or label-field flag is set
     // either (the state would show it), and taking a plain line sets none:
     // the flags are clear for HandOver.
-    if (Length == 0 && Reader.Plain == PLAIN_LABEL && TakePlainLine()) {
+    if (Length == 0 && Reader.Plain == PLAIN_LABEL &&
+        (parse ? TakePlainLine<true>() : TakePlainLine<false>())) {
       HandOver(parse, true);
       if (!parse) return;
       StartStatement(Reader.ContinuedStatement ? ' ' : 0);

@@ -67,9 +67,15 @@ char* SubstituteLine(char* text);
 // quote, slash, comment start or NUL), or -1 when not known. ParseLine takes
 // it and sets it back to -1, so that it describes that statement alone.
 extern int ReadPlainPrefix;
+// Set with ReadPlainPrefix when the reader has also put that prefix into
+// SubstBuffer1 and found no place in it where a define's name may start
+// (outside macro expansions); the prefix then ends at the statement's end or
+// at its ';' comment. ParseLine takes it and clears it.
+extern bool ReadPrefixCopied;
 // SubstituteLine of a statement whose first plainPrefix bytes hold nothing
-// but identifiers and plain characters (plainPrefix -1: not known).
-char* SubstituteStatement(char* text, int plainPrefix);
+// but identifiers and plain characters (plainPrefix -1: not known); copied:
+// as ReadPrefixCopied tells of it.
+char* SubstituteStatement(char* text, int plainPrefix, bool copied);
 // The end of the statement buffer (LineBuffer, SubstBuffer1, SubstBuffer2)
 // that holds text, up to which a block scan may read ahead of the text's
 // end; text itself when it lies in none of them. Asked once or twice per

@@ -9,6 +9,7 @@
 
 #include "driver/driver.h"
 #include "expr/expr.h"
+#include "source/define_starts.h"
 #include "source/source.h"
 #include "tables/tables.h"
 
@@ -76,59 +77,33 @@ inline bool MayReplace(char c) {
   return DefineTable.MayStart(c) || (InMacroExpansion && MacroArgumentTable.MayStart(c));
 }
 
-bool StartsName(char c) { return IsLetter(c) || c == '_'; }
+}  // namespace
 
-// The characters that define names start with, when they are few: the text
-// between two of them (or a comment start, a quote, the end) is then passed
-// over sixteen bytes at a step.
-constexpr int kMaxQuickStarts = 3;
-struct QuickStarts {
-  uint64_t Mask[2] = {~uint64_t{0}, ~uint64_t{0}};  // the set they were made from
-  int Count = -1;                                   // -1: too many
-  char Chars[kMaxQuickStarts] = {};
-#ifdef BRIMVEX_BYTE_BLOCKS
-  // Each character in all sixteen bytes, made once for every block scan;
-  // past Count the last one repeats, so that the comparisons need no loop.
-  CScanBlock Splat[kMaxQuickStarts] = {};
-#endif
-};
-QuickStarts Quick;
+CQuickStarts QuickStarts;
 
-// Remakes the characters after a define whose name starts with a new one,
-// or the last of one, has come or gone.
 [[gnu::noinline]] void RemakeQuickStarts() {
-  Quick.Count = 0;
+  CQuickStarts& quick = QuickStarts;
+  quick.Count = 0;
   for (int word = 0; word < 2; ++word) {
-    Quick.Mask[word] = DefineTable.StartMask(word);
-    for (uint64_t bits = Quick.Mask[word]; bits && Quick.Count >= 0; bits &= bits - 1) {
-      if (Quick.Count == kMaxQuickStarts) Quick.Count = -1;
-      else Quick.Chars[Quick.Count++] = static_cast<char>(64 * word + std::countr_zero(bits));
+    quick.Mask[word] = DefineTable.StartMask(word);
+    for (uint64_t bits = quick.Mask[word]; bits && quick.Count >= 0; bits &= bits - 1) {
+      if (quick.Count == kMaxQuickStarts) quick.Count = -1;
+      else quick.Chars[quick.Count++] = static_cast<char>(64 * word + std::countr_zero(bits));
     }
   }
 #ifdef BRIMVEX_BYTE_BLOCKS
   // Without any, the NUL stands in: it stops every scan anyway.
   for (int i = 0; i < kMaxQuickStarts; ++i) {
-    const int from = i < Quick.Count ? i : Quick.Count - 1;
-    const unsigned char c = from >= 0 ? static_cast<unsigned char>(Quick.Chars[from]) : 0;
-    Quick.Splat[i] = CScanBlock{} + c;
+    const int from = i < quick.Count ? i : quick.Count - 1;
+    const unsigned char c = from >= 0 ? static_cast<unsigned char>(quick.Chars[from]) : 0;
+    quick.Splat[i] = CScanBlock{} + c;
   }
 #endif
 }
 
-// Asked for every statement scanned.
-inline const QuickStarts& CurrentQuickStarts() {
-  if (Quick.Mask[0] != DefineTable.StartMask(0) || Quick.Mask[1] != DefineTable.StartMask(1)) RemakeQuickStarts();
-  return Quick;
-}
+namespace {
 
-#ifdef BRIMVEX_BYTE_BLOCKS
-// The bytes of x that some define's name starts with (quick.Count > 0).
-inline CScanBlock QuickMarks(CScanBlock x, const QuickStarts& quick) {
-  CScanBlock marks = x == quick.Splat[0];
-  if (quick.Count > 1) marks |= (x == quick.Splat[1]) | (x == quick.Splat[2]);
-  return marks;
-}
-#endif
+bool StartsName(char c) { return IsLetter(c) || c == '_'; }
 
 // From p (outside comments and strings, not inside an identifier) to the
 // first character that may need a decision: the end, a comment start, a
@@ -138,31 +113,15 @@ inline CScanBlock QuickMarks(CScanBlock x, const QuickStarts& quick) {
 [[gnu::always_inline]] inline char* SkipQuiet(char* p, const char* limit) {
 #ifdef BRIMVEX_BYTE_BLOCKS
   if (InMacroExpansion) return p;
-  const QuickStarts& quick = CurrentQuickStarts();
+  const CQuickStarts& quick = CurrentQuickStarts();
   if (quick.Count < 0) return p;
-  constexpr bool little = std::endian::native == std::endian::little;
-  uint64_t carry = 0;  // the last byte of the block before: 0xFF after a letter or '_'
-  for (; p + kScanBlock <= limit; p += kScanBlock) {
+  const CQuickMarker quickMarks(quick);
+  // The start is outside any identifier.
+  for (const char* const from = p; p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
     const CScanBlock special = (x == 0) | (x == '/') | (x == ';') | (x == '\'') | (x == '"');
-    const CScanBlock starts = QuickMarks(x, quick);
-    const CScanBlock letters = (static_cast<CScanBlock>((x | 0x20) - 'a') < 26) | (x == '_');
-    uint64_t stop[2], start[2], letter[2];
-    std::memcpy(stop, &special, sizeof(stop));
-    std::memcpy(start, &starts, sizeof(start));
-    std::memcpy(letter, &letters, sizeof(letter));
-    if (little) {
-      // Each byte's predecessor: the letters shifted on by one byte.
-      stop[0] |= start[0] & ~((letter[0] << 8) | carry);
-      stop[1] |= start[1] & ~((letter[1] << 8) | (letter[0] >> 56));
-      carry = letter[1] >> 56;
-    } else {
-      stop[0] |= start[0];
-      stop[1] |= start[1];
-    }
-    CScanBlock stops;
-    std::memcpy(&stops, stop, sizeof(stops));
-    const int first = FirstMarked(stops);
+    const bool afterLetter = p != from && StartsName(p[-1]);
+    const int first = FirstMarked(special | MarksNotAfterLetter(quickMarks(x), x, afterLetter));
     if (first < kScanBlock) return p + first;
   }
 #else
@@ -188,7 +147,7 @@ bool InsideIdentifier(const char* from, const char* p) {
 // the define names start with too many characters for the block scan.
 [[gnu::always_inline]] inline char* SkipPlainPrefix(char* text, size_t n, const char* limit) {
   char* const end = text + n;
-  const QuickStarts& quick = CurrentQuickStarts();
+  const CQuickStarts& quick = CurrentQuickStarts();
   if (quick.Count <= 0) return quick.Count == 0 ? end : nullptr;
   // A mark after a letter or '_' continues a name; after a digit it may
   // too, when a letter or '_' starts the run of name characters.
@@ -197,9 +156,10 @@ bool InsideIdentifier(const char* from, const char* p) {
   };
   char* p = text;
 #ifdef BRIMVEX_BYTE_BLOCKS
+  const CQuickMarker quickMarks(quick);
   for (; p < end && p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
-    CScanBlock starts = QuickMarks(x, quick);
+    CScanBlock starts = quickMarks(x);
     // Most marks are a '_' inside a name: each is looked at and cleared.
     for (int at = FirstMarked(starts); at < kScanBlock; at = FirstMarked(starts)) {
       char* const q = p + at;
@@ -428,7 +388,23 @@ char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
 
 int ReadPlainPrefix = -1;
 
-char* SubstituteStatement(char* text, int plainPrefix) { return Scan(text, kFirstScan, plainPrefix); }
+bool ReadPrefixCopied = false;
+
+char* SubstituteStatement(char* text, int plainPrefix, bool copied) {
+  // The reader has done the first scan's work already: the code part is in
+  // SubstBuffer1, with nothing in it to replace, and the comment after it is
+  // cut off by the end put there.
+  // The reader looked for define names with the start characters as they
+  // were before any statement since could change them: a remake here means
+  // they have changed, and the reader's answer is void.
+  if (copied && !CommentDepth && !CommentDelta && !InMacroExpansion && QuickStartsCurrent() &&
+      QuickStarts.Count >= 0 && static_cast<unsigned>(plainPrefix) < static_cast<unsigned>(kSubstBufferSize)) {
+    ++SubstitutionLevel;
+    SubstBuffer1[plainPrefix] = 0;
+    return SubstBuffer1;
+  }
+  return Scan(text, kFirstScan, plainPrefix);
+}
 
 char* SubstituteAgain(char* text) { return Scan(text, kLaterScan); }
 

@@ -1,0 +1,70 @@
+// The characters that define names start with, shared by the reader and
+// substitution: both pass over plain text sixteen bytes at a step and stop
+// only where a replaceable name may start.
+#pragma once
+
+#include <cstdint>
+
+#include "expr/expr.h"
+#include "tables/tables.h"
+
+// When they are few, the text between two of them (or a comment start, a
+// quote, the end) is passed over sixteen bytes at a step.
+constexpr int kMaxQuickStarts = 3;
+struct CQuickStarts {
+  uint64_t Mask[2] = {~uint64_t{0}, ~uint64_t{0}};  // the set they were made from
+  int Count = -1;                                   // -1: too many
+  char Chars[kMaxQuickStarts] = {};
+#ifdef BRIMVEX_BYTE_BLOCKS
+  // Each character in all sixteen bytes, made once for every block scan;
+  // past Count the last one repeats, so that the comparisons need no loop.
+  CScanBlock Splat[kMaxQuickStarts] = {};
+#endif
+};
+extern CQuickStarts QuickStarts;
+
+// Remakes the characters after a define whose name starts with a new one,
+// or the last of one, has come or gone.
+void RemakeQuickStarts();
+
+// Whether they were made from the define table as it is.
+inline bool QuickStartsCurrent() {
+  return QuickStarts.Mask[0] == DefineTable.StartMask(0) && QuickStarts.Mask[1] == DefineTable.StartMask(1);
+}
+
+// Asked for every statement scanned.
+inline const CQuickStarts& CurrentQuickStarts() {
+  if (!QuickStartsCurrent()) RemakeQuickStarts();
+  return QuickStarts;
+}
+
+#ifdef BRIMVEX_BYTE_BLOCKS
+// Marks the bytes of a block that some define's name starts with (with
+// quick.Count > 0): three comparisons whatever the count, cheaper than a
+// test of it. Made before a scan's loop: its copies of the characters stay
+// in registers, where the scan's stores to char buffers would make the
+// compiler read them from memory again for every block.
+struct CQuickMarker {
+  CScanBlock First, Second, Third;
+  explicit CQuickMarker(const CQuickStarts& quick)
+      : First(quick.Splat[0]), Second(quick.Splat[1]), Third(quick.Splat[2]) {}
+  CScanBlock operator()(CScanBlock x) const { return (x == First) | (x == Second) | (x == Third); }
+};
+
+// The marks of block x that do not follow a letter or '_' (after one, the
+// byte continues an identifier); afterLetter: the byte before x is one.
+// Without SSE2 every mark is kept: more stops, never fewer.
+inline CScanBlock MarksNotAfterLetter(CScanBlock marks, CScanBlock x, bool afterLetter) {
+#if defined(__SSE2__)
+  const CScanBlock letters = (static_cast<CScanBlock>((x | 0x20) - 'a') < 26) | (x == '_');
+  // Each byte's predecessor: the letters moved on by one byte.
+  CScanBlock after = reinterpret_cast<CScanBlock>(_mm_slli_si128(reinterpret_cast<__m128i>(letters), 1));
+  after[0] = afterLetter ? 0xFF : 0;
+  return marks & ~after;
+#else
+  (void)x;
+  (void)afterLetter;
+  return marks;
+#endif
+}
+#endif
