@@ -278,6 +278,9 @@ class CDefineTable {
   // The same as a set: bit c % 64 of word c / 64 for every character c
   // (0..127) that some define's name starts with.
   uint64_t StartMask(int word) const { return startMask_[word]; }
+  // Counts the changes of that set: one comparison tells a copy made from it
+  // whether it is still current (64 bits: it never wraps in a run).
+  uint64_t StartChanges() const { return startChanges_; }
   bool Empty() const { return (startMask_[0] | startMask_[1]) == 0; }
   CStringList* CurrentArray = nullptr;
 
@@ -298,6 +301,7 @@ class CDefineTable {
   // define starts with, and are turned away without hashing.
   uint16_t starts_[128] = {};
   uint64_t startMask_[2] = {};
+  uint64_t startChanges_ = 1;
   void CountStart(const std::string& name, int step);
 };
 
