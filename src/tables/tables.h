@@ -59,8 +59,9 @@ class CFunctionTable {
   bool InsertWithDot(const char* name, Handler handler);
   bool FindAndCall(std::string_view name, bool refuseEnd) { return FindAndCall(NameKeyOf(name), refuseEnd); }
   // Inline: the statement parser looks up and calls in one step, the
-  // handler called from the parser's own frame.
-  bool FindAndCall(const CNameKey& key, bool refuseEnd) {
+  // handler called from the parser's own frame (forced: the optimiser
+  // otherwise keeps one shared copy and every statement pays a call).
+  [[gnu::always_inline]] bool FindAndCall(const CNameKey& key, bool refuseEnd) {
     const int number = Find(key);
     if (!number) return false;
     const Hot& hot = hot_[number];
