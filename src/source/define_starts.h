@@ -12,7 +12,7 @@
 // quote, the end) is passed over sixteen bytes at a step.
 constexpr int kMaxQuickStarts = 3;
 struct CQuickStarts {
-  uint64_t Mask[2] = {~uint64_t{0}, ~uint64_t{0}};  // the set they were made from
+  uint64_t Changes = 0;  // the define table's StartChanges() they were made at
   int Count = -1;                                   // -1: too many
   char Chars[kMaxQuickStarts] = {};
 #ifdef BRIMVEX_BYTE_BLOCKS
@@ -29,7 +29,7 @@ void RemakeQuickStarts();
 
 // Whether they were made from the define table as it is.
 inline bool QuickStartsCurrent() {
-  return QuickStarts.Mask[0] == DefineTable.StartMask(0) && QuickStarts.Mask[1] == DefineTable.StartMask(1);
+  return QuickStarts.Changes == DefineTable.StartChanges();
 }
 
 // Asked for every statement scanned.

@@ -256,8 +256,10 @@ inline bool IsRepeatPrefix(const CNameKey& key) {
 
 }  // namespace
 
-// The directive look-up and the instruction look-up share one reading of
-// the word: most statements are instructions.
+// The instruction look-up and the directive look-up share one reading of
+// the word. Most statements are instructions, so they are tried first: no
+// word names both (the tables' test holds them apart), and a miss changes
+// nothing a directive sees. A word with a repeat prefix names neither.
 void ParseInstruction() {
   char* const saved = ParsePointer;
   InstructionStart = ParsePointer;
@@ -267,12 +269,12 @@ void ParseInstruction() {
     ReportError("Unrecognized instruction", ParsePointer, LEVEL_PASS3);
     return;
   }
+  if (MnemonicTable.FindAndCall(key, false)) return;
   if (DirectiveTable.FindAndCall(key, false)) return;
   char* const wordEnd = ParsePointer;
   if (IsRepeatPrefix(key) && RepeatPrefix(key, saved)) return;
   InstructionStart = saved;
   ParsePointer = wordEnd;
-  if (MnemonicTable.FindAndCall(key, false)) return;
   ReportError("Unrecognized instruction", InstructionStart, LEVEL_PASS3);
   *ParsePointer = 0;
 }

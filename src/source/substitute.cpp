@@ -84,9 +84,9 @@ CQuickStarts QuickStarts;
 [[gnu::noinline]] void RemakeQuickStarts() {
   CQuickStarts& quick = QuickStarts;
   quick.Count = 0;
+  quick.Changes = DefineTable.StartChanges();
   for (int word = 0; word < 2; ++word) {
-    quick.Mask[word] = DefineTable.StartMask(word);
-    for (uint64_t bits = quick.Mask[word]; bits && quick.Count >= 0; bits &= bits - 1) {
+    for (uint64_t bits = DefineTable.StartMask(word); bits && quick.Count >= 0; bits &= bits - 1) {
       if (quick.Count == kMaxQuickStarts) quick.Count = -1;
       else quick.Chars[quick.Count++] = static_cast<char>(64 * word + std::countr_zero(bits));
     }

@@ -34,8 +34,10 @@ void CDefineTable::CountStart(const std::string& name, int step) {
   const unsigned c = FirstChar(name.c_str());
   starts_[c] = static_cast<uint16_t>(starts_[c] + step);
   const uint64_t bit = uint64_t{1} << (c % 64);
+  const uint64_t before = startMask_[c / 64];
   if (starts_[c]) startMask_[c / 64] |= bit;
   else startMask_[c / 64] &= ~bit;
+  if (startMask_[c / 64] != before) ++startChanges_;
 }
 
 void CDefineTable::Link(Node* node) {
@@ -103,6 +105,7 @@ void CDefineTable::RemoveAll() {
     }
   }
   std::memset(starts_, 0, sizeof(starts_));
+  if (startMask_[0] | startMask_[1]) ++startChanges_;
   startMask_[0] = startMask_[1] = 0;
   CurrentArray = nullptr;
 }

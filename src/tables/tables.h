@@ -59,8 +59,9 @@ class CFunctionTable {
   bool InsertWithDot(const char* name, Handler handler);
   bool FindAndCall(std::string_view name, bool refuseEnd) { return FindAndCall(NameKeyOf(name), refuseEnd); }
   // Inline: the statement parser looks up and calls in one step, the
-  // handler called from the parser's own frame.
-  bool FindAndCall(const CNameKey& key, bool refuseEnd) {
+  // handler called from the parser's own frame (forced: the optimiser
+  // otherwise keeps one shared copy and every statement pays a call).
+  [[gnu::always_inline]] bool FindAndCall(const CNameKey& key, bool refuseEnd) {
     const int number = Find(key);
     if (!number) return false;
     const Hot& hot = hot_[number];
@@ -278,6 +279,9 @@ class CDefineTable {
   // The same as a set: bit c % 64 of word c / 64 for every character c
   // (0..127) that some define's name starts with.
   uint64_t StartMask(int word) const { return startMask_[word]; }
+  // Counts the changes of that set: one comparison tells a copy made from it
+  // whether it is still current (64 bits: it never wraps in a run).
+  uint64_t StartChanges() const { return startChanges_; }
   bool Empty() const { return (startMask_[0] | startMask_[1]) == 0; }
   CStringList* CurrentArray = nullptr;
 
@@ -298,6 +302,7 @@ class CDefineTable {
   // define starts with, and are turned away without hashing.
   uint16_t starts_[128] = {};
   uint64_t startMask_[2] = {};
+  uint64_t startChanges_ = 1;
   void CountStart(const std::string& name, int step);
 };
 

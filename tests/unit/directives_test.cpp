@@ -12,6 +12,7 @@
 #include "output/output.h"
 #include "source/source.h"
 #include "tables/tables.h"
+#include "z80/z80.h"
 
 namespace {
 
@@ -70,6 +71,17 @@ TEST_F(DirectiveTableTest, EveryNameInFourSpellingsAndNoOther) {
     EXPECT_TRUE(RepeatKeywordTable.Contains(name)) << name;
   EXPECT_EQ(RepeatKeywordTable.Count(), 1 + 4 * 5);
   EXPECT_FALSE(RepeatKeywordTable.Contains("db"));
+}
+
+// The statement parser tries the instructions before the directives: a
+// word in both tables would lose its directive.
+TEST_F(DirectiveTableTest, NoInstructionNamesADirective) {
+  RegisterMnemonics();
+  ASSERT_GT(MnemonicTable.Count(), 1);
+  for (int number = 1; number < MnemonicTable.Count(); ++number) {
+    const std::string& name = MnemonicTable.Name(number);
+    EXPECT_FALSE(DirectiveTable.Contains(name)) << name;
+  }
 }
 
 TEST_F(DirectiveTableTest, AliasesReachTheirFamilyHandler) {
