@@ -362,10 +362,13 @@ bool Evaluate(char*& p, uint32_t& result, int base, bool haveOperand, uint32_t v
 }
 
 // The evaluation with the operator stack, from the first operand (in first,
-// when haveOperand) or from the start. Leaves the stack as it found it.
-[[gnu::noinline]] bool EvaluateWithStack(char*& p, uint32_t& value, bool haveOperand, uint32_t first) {
+// when haveOperand) or from the start; with a pending binary operator, left
+// is its left operand and the stack starts with it. Leaves the stack as it
+// found it.
+[[gnu::noinline]] bool EvaluateWithStack(char*& p, uint32_t& value, bool haveOperand, uint32_t first,
+                                         uint8_t pending = OP_NONE, uint32_t left = 0) {
   const int base = StackTop;
-  const bool ok = Evaluate(p, value, base, haveOperand, first);
+  const bool ok = (pending == OP_NONE || Push(p, pending, left)) && Evaluate(p, value, base, haveOperand, first);
   StackTop = base;
   if (!ok) value = 0;
   return ok;
@@ -375,9 +378,9 @@ bool Evaluate(char*& p, uint32_t& result, int base, bool haveOperand, uint32_t v
 
 bool EvaluateExpression(char*& p, uint32_t& value) {
   // Most expressions are one operand, perhaps signed (the displacements of
-  // index registers): a number, a label or $. With no operator after it,
-  // that is the value, and the operator stack is not needed. Kept small, so
-  // that what needs the stack costs no more than a jump more.
+  // index registers): a number, a label or $, or two plain operands and a
+  // binary operator between them. Those need no operator stack. Kept small,
+  // so that what needs the stack costs no more than a jump more.
   SkipSpace(p);
   char* q = p;
   const bool negate = *q == '-';
@@ -395,8 +398,29 @@ bool EvaluateExpression(char*& p, uint32_t& value) {
   }
   if (negate) first = 0u - first;
   SkipSpace(p);
+  if (kOperatorStarts.Binary[static_cast<unsigned char>(*p)] == OP_NONE) {
+    value = first;
+    return true;
+  }
+  const uint8_t op = MatchBinary(p);
+  if (op == OP_NONE) {  // a keyword-like word that is no operator ends the expression
+    value = first;
+    return true;
+  }
+  // The right operand: anything but a plain one, or a further operator
+  // after it, continues on the stack with op pending, as if the stack had
+  // read the text from the start.
+  SkipSpace(p);
+  if (kOperatorStarts.Opening[static_cast<unsigned char>(*p)] != OP_NONE)
+    return EvaluateWithStack(p, value, false, 0, op, first);
+  uint32_t second;
+  if (!ParsePrimary(p, second)) {
+    value = 0;
+    return false;
+  }
+  SkipSpace(p);
   if (kOperatorStarts.Binary[static_cast<unsigned char>(*p)] != OP_NONE)
-    return EvaluateWithStack(p, value, true, first);
-  value = first;
+    return EvaluateWithStack(p, value, true, second, op, first);
+  value = ApplyBinary(op, first, second);
   return true;
 }
