@@ -7,3 +7,4 @@ B	equ 3
 	dd A - 1 == 9, A > B, hl_end - A, C
 C	equ 7
 hl_end	equ 100
+	dd A + (B), A + (B) * C, A * (B + C) - 1, A + (B * C + 1), A + (-B), A + (B * C) << 1, A - (B - C)
