@@ -386,6 +386,24 @@ bool Evaluate(char*& p, uint32_t& result, int base, bool haveOperand, uint32_t v
   return Fail(p, base);
 }
 
+// A plain operand at p (after the blanks), read into operand with the
+// blanks after it. Where the operand opens something or fails, the
+// expression is finished here instead, on the stack with the count entries
+// of pending: false, with done its result.
+[[gnu::always_inline]] inline bool ReadPlainOperand(char*& p, uint32_t& operand, uint32_t& value, bool& done,
+                                                    const CPending* pending, int count) {
+  if (kOperatorStarts.Opening[static_cast<unsigned char>(*p)] != OP_NONE) {
+    done = EvaluateWithStack(p, value, false, 0, pending, count);
+    return false;
+  }
+  if (!ParsePrimary(p, operand)) {
+    done = FailPending(p, value, pending, count);
+    return false;
+  }
+  SkipSpace(p);
+  return true;
+}
+
 // The right operand of op when it opens a bracket, at the bracket: most of
 // these are one bracketed pair such as "(SIZE * 7)", read here without the
 // stack. Anything else continues on the stack from where the reading is.
@@ -394,22 +412,17 @@ bool EvaluateBracketedRight(char*& p, uint32_t& value, uint8_t op, uint32_t left
   if (*p != '(') return EvaluateWithStack(p, value, false, 0, pending, 1);
   ++p;
   SkipSpace(p);
-  if (kOperatorStarts.Opening[static_cast<unsigned char>(*p)] != OP_NONE)
-    return EvaluateWithStack(p, value, false, 0, pending, 2);
+  bool done;
   uint32_t inner;
-  if (!ParsePrimary(p, inner)) return FailPending(p, value, pending, 2);
-  SkipSpace(p);
+  if (!ReadPlainOperand(p, inner, value, done, pending, 2)) return done;
   if (*p != ')') {
     const uint8_t innerOp =
         kOperatorStarts.Binary[static_cast<unsigned char>(*p)] == OP_NONE ? uint8_t{OP_NONE} : MatchBinary(p);
     if (innerOp == OP_NONE) return EvaluateWithStack(p, value, true, inner, pending, 2);
     pending[2] = {inner, innerOp};
     SkipSpace(p);
-    if (kOperatorStarts.Opening[static_cast<unsigned char>(*p)] != OP_NONE)
-      return EvaluateWithStack(p, value, false, 0, pending, 3);
     uint32_t innerRight;
-    if (!ParsePrimary(p, innerRight)) return FailPending(p, value, pending, 3);
-    SkipSpace(p);
+    if (!ReadPlainOperand(p, innerRight, value, done, pending, 3)) return done;
     if (*p != ')') return EvaluateWithStack(p, value, true, innerRight, pending, 3);
     inner = ApplyBinary(innerOp, inner, innerRight);
   }
