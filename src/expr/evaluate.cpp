@@ -362,21 +362,84 @@ bool Evaluate(char*& p, uint32_t& result, int base, bool haveOperand, uint32_t v
 }
 
 // The evaluation with the operator stack, from the first operand (in first,
-// when haveOperand) or from the start. Leaves the stack as it found it.
-[[gnu::noinline]] bool EvaluateWithStack(char*& p, uint32_t& value, bool haveOperand, uint32_t first) {
+// when haveOperand) or from the start; the count entries of pending, read
+// before the stack took over, go on the stack first. Leaves the stack as it
+// found it.
+[[gnu::noinline]] bool EvaluateWithStack(char*& p, uint32_t& value, bool haveOperand, uint32_t first,
+                                         const CPending* pending = nullptr, int count = 0) {
   const int base = StackTop;
-  const bool ok = Evaluate(p, value, base, haveOperand, first);
+  bool ok = true;
+  for (int i = 0; i < count && ok; ++i) ok = Push(p, pending[i].Op, pending[i].Value);
+  ok = ok && Evaluate(p, value, base, haveOperand, first);
   StackTop = base;
   if (!ok) value = 0;
   return ok;
+}
+
+// An operand failed after the pending entries were read: they fail as the
+// stack would have failed them (an open bracket still looks for its close).
+[[gnu::noinline]] bool FailPending(char*& p, uint32_t& value, const CPending* pending, int count) {
+  const int base = StackTop;
+  for (int i = 0; i < count; ++i)
+    if (!Push(p, pending[i].Op, pending[i].Value)) break;
+  value = 0;
+  return Fail(p, base);
+}
+
+// A plain operand at p (after the blanks), read into operand with the
+// blanks after it. Where the operand opens something or fails, the
+// expression is finished here instead, on the stack with the count entries
+// of pending: false, with done its result.
+[[gnu::always_inline]] inline bool ReadPlainOperand(char*& p, uint32_t& operand, uint32_t& value, bool& done,
+                                                    const CPending* pending, int count) {
+  if (kOperatorStarts.Opening[static_cast<unsigned char>(*p)] != OP_NONE) {
+    done = EvaluateWithStack(p, value, false, 0, pending, count);
+    return false;
+  }
+  if (!ParsePrimary(p, operand)) {
+    done = FailPending(p, value, pending, count);
+    return false;
+  }
+  SkipSpace(p);
+  return true;
+}
+
+// The right operand of op when it opens a bracket, at the bracket: most of
+// these are one bracketed pair such as "(SIZE * 7)", read here without the
+// stack. Anything else continues on the stack from where the reading is.
+bool EvaluateBracketedRight(char*& p, uint32_t& value, uint8_t op, uint32_t left) {
+  CPending pending[3] = {{left, op}, {0, OP_PAREN}, {0, OP_NONE}};
+  if (*p != '(') return EvaluateWithStack(p, value, false, 0, pending, 1);
+  ++p;
+  SkipSpace(p);
+  bool done;
+  uint32_t inner;
+  if (!ReadPlainOperand(p, inner, value, done, pending, 2)) return done;
+  if (*p != ')') {
+    const uint8_t innerOp =
+        kOperatorStarts.Binary[static_cast<unsigned char>(*p)] == OP_NONE ? uint8_t{OP_NONE} : MatchBinary(p);
+    if (innerOp == OP_NONE) return EvaluateWithStack(p, value, true, inner, pending, 2);
+    pending[2] = {inner, innerOp};
+    SkipSpace(p);
+    uint32_t innerRight;
+    if (!ReadPlainOperand(p, innerRight, value, done, pending, 3)) return done;
+    if (*p != ')') return EvaluateWithStack(p, value, true, innerRight, pending, 3);
+    inner = ApplyBinary(innerOp, inner, innerRight);
+  }
+  ++p;  // the ')'
+  SkipSpace(p);
+  if (kOperatorStarts.Binary[static_cast<unsigned char>(*p)] != OP_NONE)
+    return EvaluateWithStack(p, value, true, inner, pending, 1);
+  value = ApplyBinary(op, left, inner);
+  return true;
 }
 
 }  // namespace
 
 bool EvaluateExpression(char*& p, uint32_t& value) {
   // Most expressions are one operand, perhaps signed (the displacements of
-  // index registers): a number, a label or $. With no operator after it,
-  // that is the value, and the operator stack is not needed. Kept small, so
+  // index registers): a number, a label or $, or two operands and a binary
+  // operator between them. Those need no operator stack. Kept small, so
   // that what needs the stack costs no more than a jump more.
   SkipSpace(p);
   char* q = p;
@@ -395,8 +458,31 @@ bool EvaluateExpression(char*& p, uint32_t& value) {
   }
   if (negate) first = 0u - first;
   SkipSpace(p);
-  if (kOperatorStarts.Binary[static_cast<unsigned char>(*p)] != OP_NONE)
-    return EvaluateWithStack(p, value, true, first);
-  value = first;
+  if (kOperatorStarts.Binary[static_cast<unsigned char>(*p)] == OP_NONE) {
+    value = first;
+    return true;
+  }
+  const uint8_t op = MatchBinary(p);
+  if (op == OP_NONE) {  // a keyword-like word that is no operator ends the expression
+    value = first;
+    return true;
+  }
+  // The right operand: anything but a plain one, or a further operator
+  // after it, continues on the stack with op pending, as if the stack had
+  // read the text from the start.
+  SkipSpace(p);
+  if (kOperatorStarts.Opening[static_cast<unsigned char>(*p)] != OP_NONE)
+    return EvaluateBracketedRight(p, value, op, first);
+  uint32_t second;
+  if (!ParsePrimary(p, second)) {
+    value = 0;
+    return false;
+  }
+  SkipSpace(p);
+  if (kOperatorStarts.Binary[static_cast<unsigned char>(*p)] != OP_NONE) {
+    const CPending pending = {first, op};
+    return EvaluateWithStack(p, value, true, second, &pending, 1);
+  }
+  value = ApplyBinary(op, first, second);
   return true;
 }

@@ -134,10 +134,12 @@ void BuildPrefix(bool local, bool global) {
 }
 
 // The end of the name characters from p, stepped in a copy without a store
-// per byte (see SkipSpace).
+// per byte (see SkipSpace). Two characters a step: the second is read only
+// once the first proved to be a name character, so never past the NUL.
 template <typename Char>
 [[gnu::always_inline]] inline Char* NameEnd(Char* p) {
-  while (IsLabelChar(*p)) ++p;
+  while (IsLabelChar(p[0]) && IsLabelChar(p[1])) p += 2;
+  if (IsLabelChar(*p)) ++p;
   return p;
 }
 
