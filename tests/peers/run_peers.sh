@@ -4,7 +4,7 @@
 #   run_peers.sh ASSEMBLER HARNESS CASES_DIR [FILTER]
 #
 # Every CASES_DIR/NAME.sh is one check. It runs with bash in a fresh scratch
-# copy of CASES_DIR, with BRIMVEX (the assembler) and SPECTRUM_RUN (the
+# copy of CASES_DIR, with BRIMVEX (the assembler) and ZX_RUN (the
 # libspectrum/z80ex harness beside this script) set; it assembles its
 # sources and reads the results back with fuse-emulator-utils (tzxlist,
 # listbasic, snapdump, scl2trd), the harness and od; the function assemble
@@ -18,10 +18,10 @@ if [ $# -lt 3 ]; then
   exit 2
 fi
 BRIMVEX=$(realpath "$1")
-SPECTRUM_RUN=$(realpath "$2")
+ZX_RUN=$(realpath "$2")
 cases_dir=$(realpath "$3")
 filter=${4:-}
-export BRIMVEX SPECTRUM_RUN
+export BRIMVEX ZX_RUN
 
 # Assembles quietly: the pass lines and messages, the summary without its time.
 assemble() {
@@ -34,7 +34,7 @@ missing=""
 for tool in tzxlist listbasic snapdump scl2trd od cmp; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
-[ -x "$SPECTRUM_RUN" ] || missing="$missing spectrum_run"
+[ -x "$ZX_RUN" ] || missing="$missing zx_run"
 if [ -n "$missing" ]; then
   echo "missing:$missing (the test command installs fuse-emulator-utils, libspectrum-dev and libz80ex-dev)"
   echo "0 passed, 1 failed"

@@ -7,6 +7,6 @@ for name in hello48 pages128; do
   listbasic $name.tap
   snapdump $name.sna | grep -E '^(machine|PC|SP|128 mem):'
 done
-"$SPECTRUM_RUN" tape hello48.tap 48 run 100000
-"$SPECTRUM_RUN" tape pages128.tap 128 run 100000
-"$SPECTRUM_RUN" snap pages128.sna run 100000
+"$ZX_RUN" tape hello48.tap 48 run 100000
+"$ZX_RUN" tape pages128.tap 128 run 100000
+"$ZX_RUN" snap pages128.sna run 100000

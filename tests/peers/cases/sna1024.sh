@@ -3,4 +3,4 @@ echo "exit $?"
 ls *.sna
 echo "p3.sna $(stat -c %s p3.sna) bytes"
 snapdump p3.sna | grep -E '^(machine|PC|128 mem):'
-"$SPECTRUM_RUN" snap p3.sna dump 0xC000 1
+"$ZX_RUN" snap p3.sna dump 0xC000 1

@@ -6,7 +6,7 @@ at() { od -An -tx1 -j "$2" -N 1 "$1" | tr -d ' '; }
 for f in p0.sna p5.sna; do
   echo "== $f $(stat -c %s $f) bytes"
   snapdump $f | grep -E '^(machine|PC|SP|IY|HL.|IM|128 mem):'
-  "$SPECTRUM_RUN" snap $f run 1000 dump 0x9000 3
+  "$ZX_RUN" snap $f run 1000 dump 0x9000 3
 done
 page() { echo $((27 + $1 * 16384)); }
 block=$(page 3)

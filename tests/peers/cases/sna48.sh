@@ -4,5 +4,5 @@ for f in stack.sna screen.sna; do
   snapdump $f | grep -E '^(machine|PC|SP|AF|AF.|BC|DE|DE.|HL|HL.|IX|IY|I|R|IFF1|IM):'
 done
 # The start address in the stack the ROM returns through, the rest intact.
-"$SPECTRUM_RUN" snap stack.sna run 10 dump 0xFF2D 0x14 dump 0x4000 2
-"$SPECTRUM_RUN" snap screen.sna run 1000 dump 0xA000 3 dump 0x4000 2
+"$ZX_RUN" snap stack.sna run 10 dump 0xFF2D 0x14 dump 0x4000 2
+"$ZX_RUN" snap screen.sna run 1000 dump 0xA000 3 dump 0x4000 2

@@ -5,4 +5,4 @@ listbasic t.tap
 # slot-3 page, entry count) and the six entries of room.
 echo "patch $(od -An -tx1 -j $((81 + 116 - 9)) -N 9 t.tap)"
 echo "entries $(od -An -tx1 -w30 -j $((81 + 116)) -N 30 t.tap)"
-"$SPECTRUM_RUN" tape t.tap 128 run 100000 dump 0x9000 3
+"$ZX_RUN" tape t.tap 128 run 100000 dump 0x9000 3

@@ -3,4 +3,4 @@ tzxlist t.tap | grep -E 'Block #|Block length|Datablock length|Program:|Bytes:|C
 listbasic t.tap
 # The patch area of the loader: screen flag, start, load address, length.
 echo "patch $(od -An -tx1 -j 126 -N 7 t.tap)"
-"$SPECTRUM_RUN" tape t.tap 48 run 100000 dump 0xA000 2 dump 0x4000 2
+"$ZX_RUN" tape t.tap 48 run 100000 dump 0xA000 2 dump 0x4000 2

@@ -4,8 +4,8 @@
 // a tape loader calls (CLS at 0x0D6B and LD-BYTES at 0x0556) are stood in by
 // traps, and any other jump into the ROM stops the run.
 //
-//   spectrum_run snap FILE [run STEPS] [dump ADDRESS LENGTH]...
-//   spectrum_run tape FILE 48|128 [run STEPS] [dump ADDRESS LENGTH]...
+//   zx_run snap FILE [run STEPS] [dump ADDRESS LENGTH]...
+//   zx_run tape FILE 48|128 [run STEPS] [dump ADDRESS LENGTH]...
 //
 // Prints what it loaded, every block the LD-BYTES trap loads, where the run
 // ended, what the program printed, and the dumped memory (through the
@@ -262,7 +262,7 @@ bool LoadTape(const std::vector<uint8_t>& file, const char* name, Machine& machi
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: spectrum_run snap FILE | tape FILE 48|128 [run STEPS] [dump ADDRESS LENGTH]...\n");
+    std::fprintf(stderr, "usage: zx_run snap FILE | tape FILE 48|128 [run STEPS] [dump ADDRESS LENGTH]...\n");
     return 2;
   }
   libspectrum_init();
