@@ -187,6 +187,42 @@ void EmitBytes(const int* list) {
   CurrentAddress += static_cast<uint32_t>(count);
 }
 
+namespace {
+
+[[gnu::noinline]] void PutEachByte(const uint8_t* bytes, int count) {
+  for (int i = 0; i < count; ++i) PutByte(bytes[i]);
+}
+
+}  // namespace
+
+void EmitInstruction(const uint8_t* bytes, int count) {
+  ListAddress = CurrentAddress;
+  if (count == 0) {
+    ReportIllegalInstruction();
+    return;
+  }
+  if (DeviceID) {
+    PutEachByte(bytes, count);
+    return;
+  }
+  // Without emulated memory an instruction's bytes only move the addresses
+  // and, in pass 3, join the listing record and the output buffer: the whole
+  // block in one copy where the buffer has room for it and takes them all
+  // without a flush; only count of them are kept.
+  if (PassNumber == 3) {
+    if (OutputBufferCount + kInstructionBlockSize >= kOutputBufferSize ||
+        OutputBufferCount + count > CapRoom) {
+      PutEachByte(bytes, count);
+      return;
+    }
+    std::memcpy(OutputBuffer + OutputBufferCount, bytes, kInstructionBlockSize);
+    OutputBufferCount += count;
+    for (int i = 0; i < count; ++i) RecordLineByte(bytes[i]);
+  }
+  if (DispActive) RealAddress += static_cast<uint32_t>(count);
+  CurrentAddress += static_cast<uint32_t>(count);
+}
+
 void EmitWords(const int* list) {
   ListAddress = CurrentAddress;
   for (; *list != -1; ++list) {

@@ -26,13 +26,12 @@ uint32_t ReadTarget(const char* bytesLostMessage) {
   return target;
 }
 
-void PutAbsolute(int* list, int opcode, uint32_t target) {
-  list[0] = opcode;  // -1 keeps the group illegal
-  list[1] = static_cast<int>(target & 0xFF);
-  list[2] = static_cast<int>((target >> 8) & 0xFF);
+// An opcode of -1 keeps the group illegal.
+void PutAbsolute(CGroupBytes& list, int opcode, uint32_t target) {
+  if (opcode >= 0) Put(list, opcode, target & 0xFF, (target >> 8) & 0xFF);
 }
 
-void EncodeJpGroup(int* list, int) {
+void EncodeJpGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   int opcode = -1;
   const Z80Cond condition = GetCondition(p);
@@ -60,10 +59,9 @@ void EncodeJpGroup(int* list, int) {
       if (reg == Z80_HL || reg == Z80_IX || reg == Z80_IY) {
         if (!bracketed || TakeCloseBracket(p)) {
           if (reg == Z80_HL) {
-            list[0] = 0xE9;
+            Put(list, 0xE9);
           } else {
-            list[0] = reg;
-            list[1] = 0xE9;
+            Put(list, reg, 0xE9);
           }
           return;
         }
@@ -75,7 +73,7 @@ void EncodeJpGroup(int* list, int) {
   PutAbsolute(list, opcode, ReadTarget("[JP] Bytes lost"));
 }
 
-void EncodeCallGroup(int* list, int) {
+void EncodeCallGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   int opcode = 0xCD;
   const Z80Cond condition = GetCondition(p);
@@ -85,7 +83,7 @@ void EncodeCallGroup(int* list, int) {
 
 // JR and DJNZ; the param is 1 for DJNZ. Each group is relative to its own
 // address, read before any of its bytes is emitted.
-void EncodeRelativeGroup(int* list, int djnz) {
+void EncodeRelativeGroup(CGroupBytes& list, int djnz) {
   char*& p = ParsePointer;
   const uint32_t next = CurrentAddress + 2;
   int opcode = 0x10;
@@ -120,8 +118,7 @@ void EncodeRelativeGroup(int* list, int djnz) {
     }
     offset = 0;
   }
-  list[0] = opcode;
-  list[1] = offset & 0xFF;
+  if (opcode >= 0) Put(list, opcode, offset & 0xFF);
 }
 
 // ---- Input and output --------------------------------------------------------------
@@ -129,12 +126,11 @@ void EncodeRelativeGroup(int* list, int djnz) {
 
 bool TakePortBracket(char*& p) { return TakeOpenBracket(p, '[') || TakeOpenBracket(p, '('); }
 
-void EncodeInGroup(int* list, int) {
+void EncodeInGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   if (TakePortBracket(p)) {  // in (c)
     if (GetRegister(p) == Z80_C && TakeCloseBracket(p)) {
-      list[0] = 0xED;
-      list[1] = 0x70;
+      Put(list, 0xED, 0x70);
     }
     return;
   }
@@ -143,8 +139,7 @@ void EncodeInGroup(int* list, int) {
   char* port = p;
   if (GetRegister(p) == Z80_C) {
     if (TakeCloseBracket(p)) {
-      list[0] = 0xED;
-      list[1] = reg == Z80_F ? 0x70 : 0x40 + 8 * reg;
+      Put(list, 0xED, reg == Z80_F ? 0x70 : 0x40 + 8 * reg);
     }
     return;
   }
@@ -152,12 +147,11 @@ void EncodeInGroup(int* list, int) {
   p = port;  // any other content is the port number
   const int n = GetByteOperand(p);
   if (TakeCloseBracket(p)) {
-    list[0] = 0xDB;
-    list[1] = n;
+    Put(list, 0xDB, n);
   }
 }
 
-void EncodeOutGroup(int* list, int) {
+void EncodeOutGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   if (!TakePortBracket(p)) return;
   char* port = p;
@@ -165,22 +159,19 @@ void EncodeOutGroup(int* list, int) {
     if (!TakeCloseBracket(p) || !TakeComma(p)) return;
     const Z80Reg source = GetRegister(p);
     if (IsSimpleRegister(source)) {
-      list[0] = 0xED;
-      list[1] = 0x41 + 8 * source;
+      Put(list, 0xED, 0x41 + 8 * source);
       return;
     }
     uint32_t value;
     if (source == Z80_NONE && EvaluateExpression(p, value) && value == 0) {
-      list[0] = 0xED;
-      list[1] = 0x71;
+      Put(list, 0xED, 0x71);
     }
     return;
   }
   p = port;
   const int n = GetByteOperand(p);
   if (TakeCloseBracket(p) && TakeComma(p) && GetRegister(p) == Z80_A) {
-    list[0] = 0xD3;
-    list[1] = n;
+    Put(list, 0xD3, n);
   }
 }
 
@@ -238,9 +229,16 @@ void EncodeStack(int opcodeOffset, bool reverse) {
   EmitBytes(reversed);
 }
 
+// One or two bytes: a second of -1 is left out, a first of -1 makes the
+// instruction illegal.
 void EmitList(int first, int second) {
-  const int list[] = {first, second, -1};
-  EmitBytes(list);
+  CGroupBytes group;
+  if (first >= 0 && second >= 0) {
+    Put(group, first, second);
+  } else if (first >= 0) {
+    Put(group, first);
+  }
+  EmitInstruction(group.Byte, group.Count);
 }
 
 }  // namespace
