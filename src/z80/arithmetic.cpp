@@ -133,12 +133,12 @@ bool EncodeAlu16(CGroupBytes& list, int index, Z80Reg first, char* after) {
 void EncodeAluGroup(CGroupBytes& list, int index) {
   const CAluForm& form = kAluForms[index];
   char* after = ParsePointer;
-  const Z80Reg first = GetRegister(after);
+  const Z80Reg first = ReadRegister(after);
   if (first == Z80_A && form.TakesA) {
     char* comma = after;
     if (TakeComma(comma)) {
       char* source = comma;
-      const Z80Reg reg = GetRegister(source);
+      const Z80Reg reg = ReadRegister(source);
       ParsePointer = comma;
       EncodeAluSource(list, form, reg, source);
     } else {
@@ -158,7 +158,7 @@ void EncodeAluGroup(CGroupBytes& list, int index) {
 // step is 0 for INC, 1 for DEC.
 void EncodeIncDecGroup(CGroupBytes& list, int step) {
   char*& p = ParsePointer;
-  Z80Reg reg = GetRegister(p);
+  Z80Reg reg = ReadRegister(p);
   if (IsSimpleRegister(reg)) {
     Put(list, 0x04 + step + 8 * reg);
   } else if (IsIndexHalf(reg)) {
@@ -271,7 +271,7 @@ void EncodeBitGroup(CGroupBytes& list, int index) {
   if (!TakeComma(p)) return;
   const int opcode = 0x40 * (index + 1) + 8 * bit;
   // For BIT a comma after (XY+d) starts the next group: it has no copy form.
-  EncodeCbTarget(list, opcode, GetRegister(p), kBitMessages[index]);
+  EncodeCbTarget(list, opcode, ReadRegister(p), kBitMessages[index]);
   if (bit > 7) list.Count = 0;
 }
 

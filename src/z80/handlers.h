@@ -4,6 +4,7 @@
 
 #include "expr/expr.h"
 #include "output/output.h"
+#include "z80/short_names.h"
 #include "z80/z80.h"
 
 // Byte-list size: the register lists of PUSH and POP.

@@ -68,7 +68,7 @@ bool ReadStoreSource(char*& p, Z80Reg& source) {
 
 void LdToByteRegister(CGroupBytes& list, Z80Reg r) {
   char*& p = ParsePointer;
-  const Z80Reg source = GetRegister(p);
+  const Z80Reg source = ReadRegister(p);
   if (source != Z80_NONE) {
     if (IsSimpleRegister(source)) {
       Put(list, 0x40 + 8 * r + source);
@@ -168,7 +168,7 @@ void LdToPair(CGroupBytes& list, Z80Reg r) {
   char*& p = ParsePointer;
   const int hi = PairHigh(r);
   const int lo = PairLow(r);
-  const Z80Reg source = GetRegister(p);
+  const Z80Reg source = ReadRegister(p);
   if (source != Z80_NONE) {
     if (IsPair(source) || IsIndex(source)) {
       if (!FakeInstructions) return;
@@ -213,7 +213,7 @@ void LdToPair(CGroupBytes& list, Z80Reg r) {
 
 void LdToIndex(CGroupBytes& list, Z80Reg x) {
   char*& p = ParsePointer;
-  const Z80Reg source = GetRegister(p);
+  const Z80Reg source = ReadRegister(p);
   if (source != Z80_NONE) {
     if (IsPair(source) || IsIndex(source)) {
       if (!FakeInstructions) return;
@@ -317,7 +317,7 @@ void LdToAddress(CGroupBytes& list) {
 
 void EncodeLdGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
-  const Z80Reg target = GetRegister(p);
+  const Z80Reg target = ReadRegister(p);
   if (target != Z80_NONE) {
     if (!TakeComma(p)) return;
     if (IsSimpleRegister(target)) {
