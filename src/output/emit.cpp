@@ -189,6 +189,16 @@ void EmitBytes(const int* list) {
 
 namespace {
 
+void RecordLineBytes(const uint8_t* bytes, int count) {
+  const int listed = LineBytesCount;
+  if (listed > kLineBytesSize - count) {
+    for (int i = 0; i < count; ++i) RecordLineByte(bytes[i]);
+    return;
+  }
+  for (int i = 0; i < count; ++i) LineBytes[listed + i] = bytes[i];
+  LineBytesCount = listed + count;
+}
+
 [[gnu::noinline]] void PutEachByte(const uint8_t* bytes, int count) {
   for (int i = 0; i < count; ++i) PutByte(bytes[i]);
 }
@@ -217,7 +227,8 @@ void EmitInstruction(const uint8_t* bytes, int count) {
     }
     std::memcpy(OutputBuffer + OutputBufferCount, bytes, kInstructionBlockSize);
     OutputBufferCount += count;
-    for (int i = 0; i < count; ++i) RecordLineByte(bytes[i]);
+    // Only the listing reads the record; it is open from the first pass on.
+    if (ListingFile.IsOpen()) RecordLineBytes(bytes, count);
   }
   if (DispActive) RealAddress += static_cast<uint32_t>(count);
   CurrentAddress += static_cast<uint32_t>(count);
