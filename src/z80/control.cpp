@@ -34,7 +34,7 @@ void PutAbsolute(CGroupBytes& list, int opcode, uint32_t target) {
 void EncodeJpGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   int opcode = -1;
-  const Z80Cond condition = GetCondition(p);
+  const Z80Cond condition = ReadCondition(p);
   if (condition != Z80_CC_NONE) {
     if (TakeComma(p)) opcode = kJpOpcodes[condition];
   } else {
@@ -76,7 +76,7 @@ void EncodeJpGroup(CGroupBytes& list, int) {
 void EncodeCallGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   int opcode = 0xCD;
-  const Z80Cond condition = GetCondition(p);
+  const Z80Cond condition = ReadCondition(p);
   if (condition != Z80_CC_NONE) opcode = TakeComma(p) ? kCallOpcodes[condition] : -1;
   PutAbsolute(list, opcode, ReadTarget("[CALL] Bytes lost"));
 }
@@ -88,7 +88,7 @@ void EncodeRelativeGroup(CGroupBytes& list, int djnz) {
   const uint32_t next = CurrentAddress + 2;
   int opcode = 0x10;
   if (!djnz) {
-    const Z80Cond condition = GetCondition(p);
+    const Z80Cond condition = ReadCondition(p);
     switch (condition) {
       case Z80_CC_NONE: opcode = 0x18; break;
       case Z80_CC_NZ: opcode = TakeComma(p) ? 0x20 : -1; break;
@@ -250,7 +250,7 @@ void OpDjnz() { EncodeGroups<EncodeRelativeGroup>(1); }
 
 void OpRet() {
   for (;;) {
-    const Z80Cond condition = GetCondition(ParsePointer);
+    const Z80Cond condition = ReadCondition(ParsePointer);
     EmitByte(condition == Z80_CC_NONE ? 0xC9 : kRetOpcodes[condition]);
     if (*ParsePointer == 0 || !TakeComma(ParsePointer)) return;
   }

@@ -14,7 +14,7 @@ char ClosingBracket = ')';
 
 Z80Reg GetRegister(char*& p) { return ReadRegister(p); }
 
-Z80Cond GetCondition(char*& p) { return static_cast<Z80Cond>(ReadNamed(p, kConditionTable, Z80_CC_NONE)); }
+Z80Cond GetCondition(char*& p) { return ReadCondition(p); }
 
 bool TakeOpenBracket(char*& p, char bracket) {
   SkipSpace(p);

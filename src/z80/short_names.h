@@ -1,7 +1,8 @@
 // Register and condition names, read with one table look-up per character.
 // Inline, so that the operand positions met on most statements (the first
-// operand of LD and the ALU group, the source of a byte load) make no call;
-// elsewhere GetRegister and GetCondition read them.
+// operand of LD and the ALU group, the source of a byte load, the condition
+// of a jump or call) make no call; elsewhere GetRegister and GetCondition
+// read them.
 #pragma once
 
 #include <cstddef>
@@ -128,4 +129,8 @@ inline constexpr CShortNameTable kConditionTable(kConditionNames, Z80_CC_NONE);
 
 [[gnu::always_inline]] inline Z80Reg ReadRegister(char*& p) {
   return static_cast<Z80Reg>(ReadNamed(p, kRegisterTable, Z80_NONE));
+}
+
+[[gnu::always_inline]] inline Z80Cond ReadCondition(char*& p) {
+  return static_cast<Z80Cond>(ReadNamed(p, kConditionTable, Z80_CC_NONE));
 }
