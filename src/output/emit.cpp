@@ -203,6 +203,28 @@ void RecordLineBytes(const uint8_t* bytes, int count) {
   for (int i = 0; i < count; ++i) PutByte(bytes[i]);
 }
 
+// The usual way of EmitInstruction and EmitByteArray. Without emulated
+// memory bytes only move the addresses and, in pass 3, join the listing
+// record and the output buffer: in one copy where the buffer has room for
+// it and takes them all without a flush. An instruction's copy is its whole
+// block (only count of them are kept), a longer array's its count.
+template <bool kWholeBlock>
+[[gnu::always_inline]] inline void EmitWithoutDevice(const uint8_t* bytes, int count) {
+  if (PassNumber == 3) {
+    const int copied = kWholeBlock ? kInstructionBlockSize : count;
+    if (OutputBufferCount + copied >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
+      PutEachByte(bytes, count);
+      return;
+    }
+    std::memcpy(OutputBuffer + OutputBufferCount, bytes, static_cast<size_t>(copied));
+    OutputBufferCount += count;
+    // Only the listing reads the record; it is open from the first pass on.
+    if (ListingFile.IsOpen()) RecordLineBytes(bytes, count);
+  }
+  if (DispActive) RealAddress += static_cast<uint32_t>(count);
+  CurrentAddress += static_cast<uint32_t>(count);
+}
+
 }  // namespace
 
 void EmitInstruction(const uint8_t* bytes, int count) {
@@ -215,23 +237,16 @@ void EmitInstruction(const uint8_t* bytes, int count) {
     PutEachByte(bytes, count);
     return;
   }
-  // Without emulated memory an instruction's bytes only move the addresses
-  // and, in pass 3, join the listing record and the output buffer: the whole
-  // block in one copy where the buffer has room for it and takes them all
-  // without a flush; only count of them are kept.
-  if (PassNumber == 3) {
-    if (OutputBufferCount + kInstructionBlockSize >= kOutputBufferSize ||
-        OutputBufferCount + count > CapRoom) {
-      PutEachByte(bytes, count);
-      return;
-    }
-    std::memcpy(OutputBuffer + OutputBufferCount, bytes, kInstructionBlockSize);
-    OutputBufferCount += count;
-    // Only the listing reads the record; it is open from the first pass on.
-    if (ListingFile.IsOpen()) RecordLineBytes(bytes, count);
+  EmitWithoutDevice<true>(bytes, count);
+}
+
+void EmitByteArray(const uint8_t* bytes, int count) {
+  ListAddress = CurrentAddress;
+  if (DeviceID) {
+    PutEachByte(bytes, count);
+    return;
   }
-  if (DispActive) RealAddress += static_cast<uint32_t>(count);
-  CurrentAddress += static_cast<uint32_t>(count);
+  EmitWithoutDevice<false>(bytes, count);
 }
 
 void EmitWords(const int* list) {
