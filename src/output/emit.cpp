@@ -213,13 +213,18 @@ template <bool kWholeBlock>
   if (PassNumber == 3) {
     const int copied = kWholeBlock ? kInstructionBlockSize : count;
     if (OutputBufferCount + copied >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
+      ListAddress = CurrentAddress;
       PutEachByte(bytes, count);
       return;
     }
     std::memcpy(OutputBuffer + OutputBufferCount, bytes, static_cast<size_t>(copied));
     OutputBufferCount += count;
-    // Only the listing reads the record; it is open from the first pass on.
-    if (ListingFile.IsOpen()) RecordLineBytes(bytes, count);
+    // Only the listing reads the record and the address; it is open from
+    // the first pass on.
+    if (ListingFile.IsOpen()) {
+      ListAddress = CurrentAddress;
+      RecordLineBytes(bytes, count);
+    }
   }
   if (DispActive) RealAddress += static_cast<uint32_t>(count);
   CurrentAddress += static_cast<uint32_t>(count);
@@ -228,12 +233,13 @@ template <bool kWholeBlock>
 }  // namespace
 
 void EmitInstruction(const uint8_t* bytes, int count) {
-  ListAddress = CurrentAddress;
   if (count == 0) {
+    ListAddress = CurrentAddress;
     ReportIllegalInstruction();
     return;
   }
   if (DeviceID) {
+    ListAddress = CurrentAddress;
     PutEachByte(bytes, count);
     return;
   }
@@ -241,8 +247,8 @@ void EmitInstruction(const uint8_t* bytes, int count) {
 }
 
 void EmitByteArray(const uint8_t* bytes, int count) {
-  ListAddress = CurrentAddress;
   if (DeviceID) {
+    ListAddress = CurrentAddress;
     PutEachByte(bytes, count);
     return;
   }
