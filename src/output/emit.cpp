@@ -131,10 +131,6 @@ void PutByte(int value) {
   StoreByte(static_cast<uint8_t>(value), false);
 }
 
-void EmitByte(int value) {
-  ListAddress = CurrentAddress;
-  PutByte(value);
-}
 
 void EmitWord(int value) {
   ListAddress = CurrentAddress;
@@ -253,6 +249,11 @@ void EmitByteArray(const uint8_t* bytes, int count) {
     return;
   }
   EmitWithoutDevice<false>(bytes, count);
+}
+
+void EmitByte(int value) {
+  const uint8_t block[kInstructionBlockSize] = {static_cast<uint8_t>(value)};
+  EmitInstruction(block, 1);
 }
 
 void EmitWords(const int* list) {
