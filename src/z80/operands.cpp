@@ -52,14 +52,15 @@ char* FindGroupEnd(char* text) {
 
 namespace {
 
-// An operand value, range-checked; 0 when no expression can be read.
+// An operand value, range-checked; 0 when no expression can be read. A
+// value within the mask passes every check, so only the others make the call.
 int GetCheckedOperand(char*& p, bool (*check)(uint32_t, bool), uint32_t mask) {
   uint32_t value;
   if (!EvaluateExpression(p, value)) {
     ReportError("Operand expected", nullptr, LEVEL_PASS3);
     return 0;
   }
-  check(value, true);
+  if (value > mask) check(value, true);
   return static_cast<int>(value & mask);
 }
 
@@ -77,7 +78,7 @@ int GetDisplacement(char*& p) {
     ReportError("Operand expected", nullptr, LEVEL_PASS3);
     return 0;
   }
-  CheckOffset(value);
+  if (value > 0x7F) CheckOffset(value);  // which passes 0..127 anyway
   return static_cast<int>(value & 0xFF);
 }
 
