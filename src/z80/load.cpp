@@ -126,23 +126,32 @@ void LdToByteRegister(CGroupBytes& list, Z80Reg r) {
   }
 }
 
-// The word source of a 16-bit load that is no register: [nn] is always
-// memory, (expression) is memory only when the brackets hold the whole
-// operand, anything else is an immediate.
-void PutWordSource(CGroupBytes& list, Z80Reg r, MemoryOperand kind) {
+// The word source of a 16-bit load in brackets: [nn] is always memory,
+// (expression) is memory only when the brackets hold the whole operand.
+void PutBracketedWordSource(CGroupBytes& list, Z80Reg r, MemoryOperand kind) {
   char*& p = ParsePointer;
   if (kind == MEM_ADDRESS) {
     const int address = GetWordOperand(p);
     if (TakeCloseBracket(p)) PutPairFromMemory(list, r, address);
     return;
   }
-  char* open = p;
+  char* open = p;  // on the '(' of MEM_EXPR
   const int value = GetWordOperand(p);
-  if (kind == MEM_EXPR && IsWholeGroup(open, p)) {
+  if (IsWholeGroup(open, p)) {
     PutPairFromMemory(list, r, value);
   } else {
     PutPairImmediate(list, r, value);
   }
+}
+
+// The word source of a 16-bit load that is no register: bracketed, or an
+// immediate, the most frequent, which is put inline.
+inline void PutWordSource(CGroupBytes& list, Z80Reg r, MemoryOperand kind) {
+  if (kind == MEM_NONE) {
+    PutPairImmediate(list, r, GetWordOperand(ParsePointer));
+    return;
+  }
+  PutBracketedWordSource(list, r, kind);
 }
 
 void LdToIndexHalf(CGroupBytes& list, Z80Reg r) {
