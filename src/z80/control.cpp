@@ -177,10 +177,10 @@ void EncodeOutGroup(CGroupBytes& list, int) {
 
 // ---- Stack -------------------------------------------------------------------------
 
-// Reads a PUSH/POP register list into list (-1 filled). starts receives the
+// Reads a PUSH/POP register list into list. starts receives the
 // position of each register's bytes and, after the last, the total count.
 // Returns the count of registers.
-int ReadStackList(int* list, int* starts, int opcodeOffset) {
+int ReadStackList(uint8_t* list, int* starts, int opcodeOffset) {
   char*& p = ParsePointer;
   int count = 0;
   int registers = 0;
@@ -201,8 +201,8 @@ int ReadStackList(int* list, int* starts, int opcodeOffset) {
       break;
     }
     starts[registers++] = count;
-    if (reg == Z80_IX || reg == Z80_IY) list[count++] = reg;
-    list[count++] = opcode - opcodeOffset;
+    if (reg == Z80_IX || reg == Z80_IY) list[count++] = static_cast<uint8_t>(reg);
+    list[count++] = static_cast<uint8_t>(opcode - opcodeOffset);
     // The list stops at 29 bytes; a comma already taken stays consumed.
     if (!TakeComma(p) || count > 27) break;
   }
@@ -211,22 +211,25 @@ int ReadStackList(int* list, int* starts, int opcodeOffset) {
 }
 
 void EncodeStack(int opcodeOffset, bool reverse) {
-  int list[kInstructionListSize];
+  uint8_t list[kInstructionListSize];
   int starts[kInstructionListSize + 1];
-  for (int& entry : list) entry = -1;
   const int registers = ReadStackList(list, starts, opcodeOffset);
+  const int count = starts[registers];
+  if (count == 0) {
+    EmitInstruction(nullptr, 0);  // no register: reported as illegal
+    return;
+  }
   if (!reverse) {
-    EmitBytes(list);
+    EmitByteArray(list, count);
     return;
   }
   // Last register first, each keeping its own byte order.
-  int reversed[kInstructionListSize];
-  for (int& entry : reversed) entry = -1;
-  int count = 0;
+  uint8_t reversed[kInstructionListSize];
+  int n = 0;
   for (int i = registers - 1; i >= 0; --i) {
-    for (int j = starts[i]; j < starts[i + 1]; ++j) reversed[count++] = list[j];
+    for (int j = starts[i]; j < starts[i + 1]; ++j) reversed[n++] = list[j];
   }
-  EmitBytes(reversed);
+  EmitByteArray(reversed, n);
 }
 
 // One or two bytes: a second of -1 is left out, a first of -1 makes the
