@@ -256,14 +256,6 @@ void EmitByte(int value) {
   EmitInstruction(block, 1);
 }
 
-void EmitWords(const int* list) {
-  ListAddress = CurrentAddress;
-  for (; *list != -1; ++list) {
-    PutByte(*list & 0xFF);
-    PutByte((*list >> 8) & 0xFF);
-  }
-}
-
 uint32_t EmitBlock(int value, uint32_t count, bool keepMemory) {
   const uint32_t start = CurrentAddress;
   ListAddress = start;

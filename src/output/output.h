@@ -46,7 +46,6 @@ constexpr int kInstructionBlockSize = 16;
 void EmitInstruction(const uint8_t* bytes, int count);
 // count bytes of data (none for 0), in one copy where the output buffer has room.
 void EmitByteArray(const uint8_t* bytes, int count);
-void EmitWords(const int* list);
 // Returns CurrentAddress as it was before the block.
 uint32_t EmitBlock(int value, uint32_t count, bool keepMemory);
 void FlushOutput();
