@@ -73,8 +73,15 @@ enum MemoryOperand {
                 // its name, the closing bracket not consumed (see ClosingBracket)
   MEM_BAD,      // (HL or (XY+d without its partner closing bracket
 };
-// GetMemoryOperand past the blanks, with the cursor on '[' or '('.
-MemoryOperand ReadBracketedOperand(char*& p, Z80Reg& reg, int& displacement);
+// GetMemoryOperand past the blanks, with the cursor on '[' or '('. Its
+// answer comes back by value, in registers: the caller's reg and
+// displacement are often locals that need not be kept in memory then.
+struct CBracketedOperand {
+  MemoryOperand Kind;
+  Z80Reg Reg;
+  int Displacement;
+};
+CBracketedOperand ReadBracketedOperand(char*& p);
 // Reads "(hl)", "(ix+d)", "[iy]", "(bc" ... at the cursor. On MEM_NONE and
 // MEM_EXPR reg is Z80_NONE. Inline: most operands have no bracket and
 // leave at the first character.
@@ -83,7 +90,10 @@ inline MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) 
   displacement = 0;
   SkipSpace(p);
   if (*p != '[' && *p != '(') return MEM_NONE;
-  return ReadBracketedOperand(p, reg, displacement);
+  const CBracketedOperand operand = ReadBracketedOperand(p);
+  reg = operand.Reg;
+  displacement = operand.Displacement;
+  return operand.Kind;
 }
 
 // The operand-group loop: for every comma-separated group, lets Encode fill

@@ -95,22 +95,23 @@ bool GetAddressOperand(char*& p, uint32_t& value) {
   return true;
 }
 
-MemoryOperand ReadBracketedOperand(char*& p, Z80Reg& reg, int& displacement) {
+CBracketedOperand ReadBracketedOperand(char*& p) {
   const bool square = *p == '[';
   TakeOpenBracket(p, *p);
-  reg = ReadRegister(p);
+  const Z80Reg reg = ReadRegister(p);
   switch (reg) {
     case Z80_NONE:
-      if (square) return MEM_ADDRESS;
+      if (square) return {MEM_ADDRESS, reg, 0};
       --p;  // back onto the '(' that TakeOpenBracket consumed
-      return MEM_EXPR;
+      return {MEM_EXPR, reg, 0};
     case Z80_HL:
-      return TakeCloseBracket(p) ? MEM_HL : MEM_BAD;
+      return {TakeCloseBracket(p) ? MEM_HL : MEM_BAD, reg, 0};
     case Z80_IX:
-    case Z80_IY:
-      displacement = GetDisplacement(p);
-      return TakeCloseBracket(p) ? MEM_XY : MEM_BAD;
+    case Z80_IY: {
+      const int displacement = GetDisplacement(p);
+      return {TakeCloseBracket(p) ? MEM_XY : MEM_BAD, reg, displacement};
+    }
     default:
-      return MEM_REG;
+      return {MEM_REG, reg, 0};
   }
 }
