@@ -24,8 +24,9 @@ void EmitByteList(int add, bool markLast, bool zeroTerminated, const char* noArg
     return;
   }
   if (zeroTerminated) values[count++] = 0;
-  values[count] = -1;
-  EmitBytes(values);
+  uint8_t bytes[kByteValuesSize];
+  for (int i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(values[i]);
+  EmitByteArray(bytes, count);
 }
 
 void EmitOffsetByteList(const char* noOffset, bool markLast, bool zeroTerminated,
@@ -56,11 +57,13 @@ constexpr CValueListForm k24Form = {VALUE_24, "[D24] Syntax error", "[D24] Over 
 constexpr CValueListForm kDwordForm = {VALUE_DWORD, "[DWORD] Syntax error",
                                        "[DWORD] Over 128 values", "DWORD with no arguments"};
 
-// Words for DW and DD (two per DD value), bytes for D24 (three per value).
+// Each value of DW, D24 and DWORD goes out as its two, three or four bytes,
+// low byte first.
 void EmitValueList(const CValueListForm& form) {
-  int out[3 * kByteListSize + 1];
+  uint8_t out[4 * kByteListSize];
   int used = 0;
   int values = 0;
+  const int size = form.Kind == VALUE_WORD ? 2 : form.Kind == VALUE_24 ? 3 : 4;
   for (;;) {
     if (SkipLineSpace()) break;  // a trailing comma ends the list quietly
     uint32_t value;
@@ -74,20 +77,7 @@ void EmitValueList(const CValueListForm& form) {
       ReportError(form.TooMany, nullptr, LEVEL_FATAL);
       return;
     }
-    switch (form.Kind) {
-      case VALUE_WORD:
-        out[used++] = static_cast<int>(value & 0xFFFF);
-        break;
-      case VALUE_DWORD:
-        out[used++] = static_cast<int>(value & 0xFFFF);
-        out[used++] = static_cast<int>(value >> 16);
-        break;
-      case VALUE_24:
-        out[used++] = static_cast<int>(value & 0xFF);
-        out[used++] = static_cast<int>((value >> 8) & 0xFF);
-        out[used++] = static_cast<int>((value >> 16) & 0xFF);
-        break;
-    }
+    for (int i = 0; i < size; ++i) out[used++] = static_cast<uint8_t>(value >> (8 * i));
     ++values;
     if (!TakeComma(ParsePointer)) break;
   }
@@ -95,11 +85,7 @@ void EmitValueList(const CValueListForm& form) {
     ReportError(form.NoArguments, nullptr, LEVEL_PASS2);
     return;
   }
-  out[used] = -1;
-  if (form.Kind == VALUE_24)
-    EmitBytes(out);
-  else
-    EmitWords(out);
+  EmitByteArray(out, used);
 }
 
 }  // namespace

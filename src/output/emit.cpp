@@ -131,10 +131,6 @@ void PutByte(int value) {
   StoreByte(static_cast<uint8_t>(value), false);
 }
 
-void EmitByte(int value) {
-  ListAddress = CurrentAddress;
-  PutByte(value);
-}
 
 void EmitWord(int value) {
   ListAddress = CurrentAddress;
@@ -187,12 +183,77 @@ void EmitBytes(const int* list) {
   CurrentAddress += static_cast<uint32_t>(count);
 }
 
-void EmitWords(const int* list) {
-  ListAddress = CurrentAddress;
-  for (; *list != -1; ++list) {
-    PutByte(*list & 0xFF);
-    PutByte((*list >> 8) & 0xFF);
+namespace {
+
+void RecordLineBytes(const uint8_t* bytes, int count) {
+  const int listed = LineBytesCount;
+  if (listed > kLineBytesSize - count) {
+    for (int i = 0; i < count; ++i) RecordLineByte(bytes[i]);
+    return;
   }
+  for (int i = 0; i < count; ++i) LineBytes[listed + i] = bytes[i];
+  LineBytesCount = listed + count;
+}
+
+[[gnu::noinline]] void PutEachByte(const uint8_t* bytes, int count) {
+  for (int i = 0; i < count; ++i) PutByte(bytes[i]);
+}
+
+// The usual way of EmitInstruction and EmitByteArray. Without emulated
+// memory bytes only move the addresses and, in pass 3, join the listing
+// record and the output buffer: in one copy where the buffer has room for
+// it and takes them all without a flush. An instruction's copy is its whole
+// block (only count of them are kept), a longer array's its count.
+template <bool kWholeBlock>
+[[gnu::always_inline]] inline void EmitWithoutDevice(const uint8_t* bytes, int count) {
+  if (PassNumber == 3) {
+    const int copied = kWholeBlock ? kInstructionBlockSize : count;
+    if (OutputBufferCount + copied >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
+      ListAddress = CurrentAddress;
+      PutEachByte(bytes, count);
+      return;
+    }
+    std::memcpy(OutputBuffer + OutputBufferCount, bytes, static_cast<size_t>(copied));
+    OutputBufferCount += count;
+    // Only the listing reads the record and the address; it is open from
+    // the first pass on.
+    if (ListingFile.IsOpen()) {
+      ListAddress = CurrentAddress;
+      RecordLineBytes(bytes, count);
+    }
+  }
+  if (DispActive) RealAddress += static_cast<uint32_t>(count);
+  CurrentAddress += static_cast<uint32_t>(count);
+}
+
+}  // namespace
+
+void EmitInstruction(const uint8_t* bytes, int count) {
+  if (count == 0) {
+    ListAddress = CurrentAddress;
+    ReportIllegalInstruction();
+    return;
+  }
+  if (DeviceID) {
+    ListAddress = CurrentAddress;
+    PutEachByte(bytes, count);
+    return;
+  }
+  EmitWithoutDevice<true>(bytes, count);
+}
+
+void EmitByteArray(const uint8_t* bytes, int count) {
+  if (DeviceID) {
+    ListAddress = CurrentAddress;
+    PutEachByte(bytes, count);
+    return;
+  }
+  EmitWithoutDevice<false>(bytes, count);
+}
+
+void EmitByte(int value) {
+  const uint8_t block[kInstructionBlockSize] = {static_cast<uint8_t>(value)};
+  EmitInstruction(block, 1);
 }
 
 uint32_t EmitBlock(int value, uint32_t count, bool keepMemory) {

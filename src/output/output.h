@@ -38,7 +38,14 @@ void EmitByte(int value);
 void EmitWord(int value);
 // list ends with -1; a list that starts with -1 is an illegal instruction.
 void EmitBytes(const int* list);
-void EmitWords(const int* list);
+// The bytes of one instruction, at most kInstructionBlockSize; a count of 0
+// is an illegal instruction (bytes are not read then). The emitter copies a
+// whole block of kInstructionBlockSize from bytes in one step, however few
+// it emits, so the caller's block must be that long.
+constexpr int kInstructionBlockSize = 16;
+void EmitInstruction(const uint8_t* bytes, int count);
+// count bytes of data (none for 0), in one copy where the output buffer has room.
+void EmitByteArray(const uint8_t* bytes, int count);
 // Returns CurrentAddress as it was before the block.
 uint32_t EmitBlock(int value, uint32_t count, bool keepMemory);
 void FlushOutput();

@@ -11,8 +11,9 @@
 namespace {
 
 void EmitPrefixed(int prefix, int opcode) {
-  const int list[] = {prefix, opcode, -1};
-  EmitBytes(list);
+  CGroupBytes group;
+  Put(group, prefix, opcode);
+  EmitInstruction(group.Byte, group.Count);
 }
 
 // ---- Eight-bit arithmetic and logic ---------------------------------------------
@@ -42,28 +43,25 @@ const CAluForm kAluForms[] = {
 // expression; a register in brackets other than HL/IX/IY leaves the immediate
 // missing, so "Operand expected" is reported there. reg is the register
 // name read at ParsePointer, and after the position past it.
-void EncodeAluSource(int* list, const CAluForm& form, Z80Reg reg, char* after) {
+void EncodeAluSource(CGroupBytes& list, const CAluForm& form, Z80Reg reg, char* after) {
   char*& p = ParsePointer;
   p = after;
   if (IsSimpleRegister(reg)) {
-    list[0] = form.Base + reg;
+    Put(list, form.Base + reg);
     return;
   }
   if (IsIndexHalf(reg)) {
-    list[0] = IndexHalfPrefix(reg);
-    list[1] = form.Base + 4 + IndexHalfLow(reg);
+    Put(list, IndexHalfPrefix(reg), form.Base + 4 + IndexHalfLow(reg));
     return;
   }
   if (reg != Z80_NONE) return;
   int displacement;
   switch (GetMemoryOperand(p, reg, displacement)) {
     case MEM_HL:
-      list[0] = form.Base + 6;
+      Put(list, form.Base + 6);
       return;
     case MEM_XY:
-      list[0] = reg;
-      list[1] = form.Base + 6;
-      list[2] = displacement;
+      Put(list, reg, form.Base + 6, displacement);
       return;
     case MEM_ADDRESS:
     case MEM_BAD:
@@ -71,8 +69,7 @@ void EncodeAluSource(int* list, const CAluForm& form, Z80Reg reg, char* after) {
     case MEM_NONE:
     case MEM_EXPR:
     case MEM_REG:
-      list[0] = form.Immediate;
-      list[1] = GetByteOperand(p);
+      Put(list, form.Immediate, GetByteOperand(p));
       return;
   }
 }
@@ -91,7 +88,7 @@ int PairIndex(Z80Reg first, Z80Reg second) {
 // The 16-bit forms, when the group starts with HL (ADD, ADC, SBC, the fake
 // SUB) or IX/IY (ADD). after is the position after that register. Returns
 // false when the mnemonic has no 16-bit form for it.
-bool EncodeAlu16(int* list, int index, Z80Reg first, char* after) {
+bool EncodeAlu16(CGroupBytes& list, int index, Z80Reg first, char* after) {
   char*& p = ParsePointer;
   int prefix = -1;
   int base = 0;
@@ -112,9 +109,7 @@ bool EncodeAlu16(int* list, int index, Z80Reg first, char* after) {
       if (!ExpectComma(p)) return true;
       const int pair = PairIndex(first, GetRegister(p));
       if (pair < 0) return true;
-      list[0] = 0xB7;  // OR A clears the carry for SBC
-      list[1] = 0xED;
-      list[2] = 0x42 + 0x10 * pair;
+      Put(list, 0xB7, 0xED, 0x42 + 0x10 * pair);  // OR A clears the carry for SBC
       return true;
     }
     default:
@@ -127,26 +122,28 @@ bool EncodeAlu16(int* list, int index, Z80Reg first, char* after) {
   }
   const int pair = PairIndex(first, GetRegister(p));
   if (pair < 0) return true;
-  int n = 0;
-  if (prefix >= 0) list[n++] = prefix;
-  list[n] = base + 0x10 * pair;
+  if (prefix >= 0) {
+    Put(list, prefix, base + 0x10 * pair);
+  } else {
+    Put(list, base + 0x10 * pair);
+  }
   return true;
 }
 
-void EncodeAluGroup(int* list, int index) {
+void EncodeAluGroup(CGroupBytes& list, int index) {
   const CAluForm& form = kAluForms[index];
   char* after = ParsePointer;
-  const Z80Reg first = GetRegister(after);
+  const Z80Reg first = ReadRegister(after);
   if (first == Z80_A && form.TakesA) {
     char* comma = after;
     if (TakeComma(comma)) {
       char* source = comma;
-      const Z80Reg reg = GetRegister(source);
+      const Z80Reg reg = ReadRegister(source);
       ParsePointer = comma;
       EncodeAluSource(list, form, reg, source);
     } else {
       ParsePointer = after;
-      list[0] = form.Base + Z80_A;
+      Put(list, form.Base + Z80_A);
     }
     return;
   }
@@ -159,29 +156,25 @@ void EncodeAluGroup(int* list, int index) {
 // ---- INC and DEC -------------------------------------------------------------------
 
 // step is 0 for INC, 1 for DEC.
-void EncodeIncDecGroup(int* list, int step) {
+void EncodeIncDecGroup(CGroupBytes& list, int step) {
   char*& p = ParsePointer;
-  Z80Reg reg = GetRegister(p);
+  Z80Reg reg = ReadRegister(p);
   if (IsSimpleRegister(reg)) {
-    list[0] = 0x04 + step + 8 * reg;
+    Put(list, 0x04 + step + 8 * reg);
   } else if (IsIndexHalf(reg)) {
-    list[0] = IndexHalfPrefix(reg);
-    list[1] = 0x24 + step + 8 * IndexHalfLow(reg);
+    Put(list, IndexHalfPrefix(reg), 0x24 + step + 8 * IndexHalfLow(reg));
   } else if (reg == Z80_BC || reg == Z80_DE || reg == Z80_HL || reg == Z80_SP) {
-    list[0] = 0x03 + 8 * step + (reg - Z80_BC);
+    Put(list, 0x03 + 8 * step + (reg - Z80_BC));
   } else if (reg == Z80_IX || reg == Z80_IY) {
-    list[0] = reg;
-    list[1] = 0x23 + 8 * step;
+    Put(list, reg, 0x23 + 8 * step);
   } else if (reg == Z80_NONE) {
     int displacement;
     switch (GetMemoryOperand(p, reg, displacement)) {
       case MEM_HL:
-        list[0] = 0x34 + step;
+        Put(list, 0x34 + step);
         break;
       case MEM_XY:
-        list[0] = reg;
-        list[1] = 0x34 + step;
-        list[2] = displacement;
+        Put(list, reg, 0x34 + step, displacement);
         break;
       default:
         break;
@@ -208,26 +201,23 @@ void TakeCopyRegister(int& opcode, int base, const char* message) {
 
 // The target of a CB-prefixed instruction: r, (HL) or (XY+d); after (XY+d) the
 // undocumented copy into r when copyMessage is given.
-void EncodeCbTarget(int* list, int opcode, Z80Reg reg, const char* copyMessage) {
+void EncodeCbTarget(CGroupBytes& list, int opcode, Z80Reg reg, const char* copyMessage) {
   if (IsSimpleRegister(reg)) {
-    list[0] = 0xCB;
-    list[1] = opcode + reg;
+    Put(list, 0xCB, opcode + reg);
     return;
   }
   if (reg != Z80_NONE) return;
   int displacement;
   switch (GetMemoryOperand(ParsePointer, reg, displacement)) {
     case MEM_HL:
-      list[0] = 0xCB;
-      list[1] = opcode + 6;
+      Put(list, 0xCB, opcode + 6);
       break;
-    case MEM_XY:
-      list[0] = reg;
-      list[1] = 0xCB;
-      list[2] = displacement;
-      list[3] = opcode + 6;
-      if (copyMessage) TakeCopyRegister(list[3], opcode, copyMessage);
+    case MEM_XY: {
+      int last = opcode + 6;
+      if (copyMessage) TakeCopyRegister(last, opcode, copyMessage);
+      Put(list, reg, 0xCB, displacement, last);
       break;
+    }
     default:
       break;
   }
@@ -255,7 +245,7 @@ const int kShiftPairs[8][3][5] = {
     {{0xCB, 0x38, 0xCB, 0x19, -1}, {0xCB, 0x3A, 0xCB, 0x1B, -1}, {0xCB, 0x3C, 0xCB, 0x1D, -1}},
 };
 
-void EncodeShiftGroup(int* list, int index) {
+void EncodeShiftGroup(CGroupBytes& list, int index) {
   char*& p = ParsePointer;
   const int base = 8 * index;
   Z80Reg reg = GetRegister(p);
@@ -263,7 +253,9 @@ void EncodeShiftGroup(int* list, int index) {
     // SLA HL is ADD HL,HL, a real instruction, so it stays without fakes.
     if (!FakeInstructions && !(index == SHIFT_SLA && reg == Z80_HL)) return;
     const int* bytes = kShiftPairs[index][(reg >> 4) - 1];
-    for (int i = 0; bytes[i] >= 0; ++i) list[i] = bytes[i];
+    int n = 0;
+    for (; bytes[n] >= 0; ++n) list.Byte[n] = static_cast<uint8_t>(bytes[n]);
+    list.Count = n;
   } else {
     EncodeCbTarget(list, base, reg, kShiftMessages[index]);
   }
@@ -273,14 +265,14 @@ enum { BITS_BIT, BITS_RES, BITS_SET };
 
 const char* const kBitMessages[] = {nullptr, "[RES] Illegal operand", "[SET] Illegal operand"};
 
-void EncodeBitGroup(int* list, int index) {
+void EncodeBitGroup(CGroupBytes& list, int index) {
   char*& p = ParsePointer;
   const int bit = GetByteOperand(p);
   if (!TakeComma(p)) return;
   const int opcode = 0x40 * (index + 1) + 8 * bit;
   // For BIT a comma after (XY+d) starts the next group: it has no copy form.
-  EncodeCbTarget(list, opcode, GetRegister(p), kBitMessages[index]);
-  if (bit > 7) list[0] = -1;
+  EncodeCbTarget(list, opcode, ReadRegister(p), kBitMessages[index]);
+  if (bit > 7) list.Count = 0;
 }
 
 }  // namespace

@@ -26,16 +26,15 @@ uint32_t ReadTarget(const char* bytesLostMessage) {
   return target;
 }
 
-void PutAbsolute(int* list, int opcode, uint32_t target) {
-  list[0] = opcode;  // -1 keeps the group illegal
-  list[1] = static_cast<int>(target & 0xFF);
-  list[2] = static_cast<int>((target >> 8) & 0xFF);
+// An opcode of -1 keeps the group illegal.
+void PutAbsolute(CGroupBytes& list, int opcode, uint32_t target) {
+  if (opcode >= 0) Put(list, opcode, target & 0xFF, (target >> 8) & 0xFF);
 }
 
-void EncodeJpGroup(int* list, int) {
+void EncodeJpGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   int opcode = -1;
-  const Z80Cond condition = GetCondition(p);
+  const Z80Cond condition = ReadCondition(p);
   if (condition != Z80_CC_NONE) {
     if (TakeComma(p)) opcode = kJpOpcodes[condition];
   } else {
@@ -60,10 +59,9 @@ void EncodeJpGroup(int* list, int) {
       if (reg == Z80_HL || reg == Z80_IX || reg == Z80_IY) {
         if (!bracketed || TakeCloseBracket(p)) {
           if (reg == Z80_HL) {
-            list[0] = 0xE9;
+            Put(list, 0xE9);
           } else {
-            list[0] = reg;
-            list[1] = 0xE9;
+            Put(list, reg, 0xE9);
           }
           return;
         }
@@ -75,22 +73,22 @@ void EncodeJpGroup(int* list, int) {
   PutAbsolute(list, opcode, ReadTarget("[JP] Bytes lost"));
 }
 
-void EncodeCallGroup(int* list, int) {
+void EncodeCallGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   int opcode = 0xCD;
-  const Z80Cond condition = GetCondition(p);
+  const Z80Cond condition = ReadCondition(p);
   if (condition != Z80_CC_NONE) opcode = TakeComma(p) ? kCallOpcodes[condition] : -1;
   PutAbsolute(list, opcode, ReadTarget("[CALL] Bytes lost"));
 }
 
 // JR and DJNZ; the param is 1 for DJNZ. Each group is relative to its own
 // address, read before any of its bytes is emitted.
-void EncodeRelativeGroup(int* list, int djnz) {
+void EncodeRelativeGroup(CGroupBytes& list, int djnz) {
   char*& p = ParsePointer;
   const uint32_t next = CurrentAddress + 2;
   int opcode = 0x10;
   if (!djnz) {
-    const Z80Cond condition = GetCondition(p);
+    const Z80Cond condition = ReadCondition(p);
     switch (condition) {
       case Z80_CC_NONE: opcode = 0x18; break;
       case Z80_CC_NZ: opcode = TakeComma(p) ? 0x20 : -1; break;
@@ -120,8 +118,7 @@ void EncodeRelativeGroup(int* list, int djnz) {
     }
     offset = 0;
   }
-  list[0] = opcode;
-  list[1] = offset & 0xFF;
+  if (opcode >= 0) Put(list, opcode, offset & 0xFF);
 }
 
 // ---- Input and output --------------------------------------------------------------
@@ -129,12 +126,11 @@ void EncodeRelativeGroup(int* list, int djnz) {
 
 bool TakePortBracket(char*& p) { return TakeOpenBracket(p, '[') || TakeOpenBracket(p, '('); }
 
-void EncodeInGroup(int* list, int) {
+void EncodeInGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   if (TakePortBracket(p)) {  // in (c)
     if (GetRegister(p) == Z80_C && TakeCloseBracket(p)) {
-      list[0] = 0xED;
-      list[1] = 0x70;
+      Put(list, 0xED, 0x70);
     }
     return;
   }
@@ -143,8 +139,7 @@ void EncodeInGroup(int* list, int) {
   char* port = p;
   if (GetRegister(p) == Z80_C) {
     if (TakeCloseBracket(p)) {
-      list[0] = 0xED;
-      list[1] = reg == Z80_F ? 0x70 : 0x40 + 8 * reg;
+      Put(list, 0xED, reg == Z80_F ? 0x70 : 0x40 + 8 * reg);
     }
     return;
   }
@@ -152,12 +147,11 @@ void EncodeInGroup(int* list, int) {
   p = port;  // any other content is the port number
   const int n = GetByteOperand(p);
   if (TakeCloseBracket(p)) {
-    list[0] = 0xDB;
-    list[1] = n;
+    Put(list, 0xDB, n);
   }
 }
 
-void EncodeOutGroup(int* list, int) {
+void EncodeOutGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   if (!TakePortBracket(p)) return;
   char* port = p;
@@ -165,31 +159,28 @@ void EncodeOutGroup(int* list, int) {
     if (!TakeCloseBracket(p) || !TakeComma(p)) return;
     const Z80Reg source = GetRegister(p);
     if (IsSimpleRegister(source)) {
-      list[0] = 0xED;
-      list[1] = 0x41 + 8 * source;
+      Put(list, 0xED, 0x41 + 8 * source);
       return;
     }
     uint32_t value;
     if (source == Z80_NONE && EvaluateExpression(p, value) && value == 0) {
-      list[0] = 0xED;
-      list[1] = 0x71;
+      Put(list, 0xED, 0x71);
     }
     return;
   }
   p = port;
   const int n = GetByteOperand(p);
   if (TakeCloseBracket(p) && TakeComma(p) && GetRegister(p) == Z80_A) {
-    list[0] = 0xD3;
-    list[1] = n;
+    Put(list, 0xD3, n);
   }
 }
 
 // ---- Stack -------------------------------------------------------------------------
 
-// Reads a PUSH/POP register list into list (-1 filled). starts receives the
+// Reads a PUSH/POP register list into list. starts receives the
 // position of each register's bytes and, after the last, the total count.
 // Returns the count of registers.
-int ReadStackList(int* list, int* starts, int opcodeOffset) {
+int ReadStackList(uint8_t* list, int* starts, int opcodeOffset) {
   char*& p = ParsePointer;
   int count = 0;
   int registers = 0;
@@ -210,8 +201,8 @@ int ReadStackList(int* list, int* starts, int opcodeOffset) {
       break;
     }
     starts[registers++] = count;
-    if (reg == Z80_IX || reg == Z80_IY) list[count++] = reg;
-    list[count++] = opcode - opcodeOffset;
+    if (reg == Z80_IX || reg == Z80_IY) list[count++] = static_cast<uint8_t>(reg);
+    list[count++] = static_cast<uint8_t>(opcode - opcodeOffset);
     // The list stops at 29 bytes; a comma already taken stays consumed.
     if (!TakeComma(p) || count > 27) break;
   }
@@ -220,27 +211,37 @@ int ReadStackList(int* list, int* starts, int opcodeOffset) {
 }
 
 void EncodeStack(int opcodeOffset, bool reverse) {
-  int list[kInstructionListSize];
+  uint8_t list[kInstructionListSize];
   int starts[kInstructionListSize + 1];
-  for (int& entry : list) entry = -1;
   const int registers = ReadStackList(list, starts, opcodeOffset);
+  const int count = starts[registers];
+  if (count == 0) {
+    EmitInstruction(nullptr, 0);  // no register: reported as illegal
+    return;
+  }
   if (!reverse) {
-    EmitBytes(list);
+    EmitByteArray(list, count);
     return;
   }
   // Last register first, each keeping its own byte order.
-  int reversed[kInstructionListSize];
-  for (int& entry : reversed) entry = -1;
-  int count = 0;
+  uint8_t reversed[kInstructionListSize];
+  int n = 0;
   for (int i = registers - 1; i >= 0; --i) {
-    for (int j = starts[i]; j < starts[i + 1]; ++j) reversed[count++] = list[j];
+    for (int j = starts[i]; j < starts[i + 1]; ++j) reversed[n++] = list[j];
   }
-  EmitBytes(reversed);
+  EmitByteArray(reversed, n);
 }
 
+// One or two bytes: a second of -1 is left out, a first of -1 makes the
+// instruction illegal.
 void EmitList(int first, int second) {
-  const int list[] = {first, second, -1};
-  EmitBytes(list);
+  CGroupBytes group;
+  if (first >= 0 && second >= 0) {
+    Put(group, first, second);
+  } else if (first >= 0) {
+    Put(group, first);
+  }
+  EmitInstruction(group.Byte, group.Count);
 }
 
 }  // namespace
@@ -252,7 +253,7 @@ void OpDjnz() { EncodeGroups<EncodeRelativeGroup>(1); }
 
 void OpRet() {
   for (;;) {
-    const Z80Cond condition = GetCondition(ParsePointer);
+    const Z80Cond condition = ReadCondition(ParsePointer);
     EmitByte(condition == Z80_CC_NONE ? 0xC9 : kRetOpcodes[condition]);
     if (*ParsePointer == 0 || !TakeComma(ParsePointer)) return;
   }

@@ -4,14 +4,32 @@
 
 #include "expr/expr.h"
 #include "output/output.h"
+#include "z80/short_names.h"
 #include "z80/z80.h"
 
 // Byte-list size: the register lists of PUSH and POP.
 constexpr int kInstructionListSize = 32;
-// The list one operand group is encoded into: the longest form (ten bytes,
-// LDI with an index register pair) and the -1 end mark, with room to spare.
-// Every group clears it, so it is kept short.
-constexpr int kGroupListSize = 16;
+// The longest form one operand group encodes to is ten bytes (LDI with an
+// index register pair); the block the emitter copies has room to spare.
+constexpr int kGroupListSize = kInstructionBlockSize;
+
+// The bytes of one operand group. A count of 0 means that no form fits:
+// the group is illegal. The bytes past the count are never emitted, but the
+// emitter copies the whole block in one step, so it stays initialised.
+struct CGroupBytes {
+  int Count = 0;
+  uint8_t Byte[kGroupListSize] = {};
+};
+
+// Fills the group's bytes from the start; only the low 8 bits of each value
+// count (d+1 may be 0x100).
+template <typename... Bytes>
+void Put(CGroupBytes& group, Bytes... bytes) {
+  static_assert(sizeof...(bytes) <= kGroupListSize, "a group fits its block");
+  int n = 0;
+  ((group.Byte[n++] = static_cast<uint8_t>(bytes)), ...);
+  group.Count = n;
+}
 
 // arithmetic.cpp: no-operand instructions, ALU, INC/DEC, rotates and shifts, bits.
 void OpAdc(); void OpAdd(); void OpAnd(); void OpBit(); void OpCp(); void OpDec();
@@ -55,8 +73,15 @@ enum MemoryOperand {
                 // its name, the closing bracket not consumed (see ClosingBracket)
   MEM_BAD,      // (HL or (XY+d without its partner closing bracket
 };
-// GetMemoryOperand past the blanks, with the cursor on '[' or '('.
-MemoryOperand ReadBracketedOperand(char*& p, Z80Reg& reg, int& displacement);
+// GetMemoryOperand past the blanks, with the cursor on '[' or '('. Its
+// answer comes back by value, in registers: the caller's reg and
+// displacement are often locals that need not be kept in memory then.
+struct CBracketedOperand {
+  MemoryOperand Kind;
+  Z80Reg Reg;
+  int Displacement;
+};
+CBracketedOperand ReadBracketedOperand(char*& p);
 // Reads "(hl)", "(ix+d)", "[iy]", "(bc" ... at the cursor. On MEM_NONE and
 // MEM_EXPR reg is Z80_NONE. Inline: most operands have no bracket and
 // leave at the first character.
@@ -65,21 +90,24 @@ inline MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) 
   displacement = 0;
   SkipSpace(p);
   if (*p != '[' && *p != '(') return MEM_NONE;
-  return ReadBracketedOperand(p, reg, displacement);
+  const CBracketedOperand operand = ReadBracketedOperand(p);
+  reg = operand.Reg;
+  displacement = operand.Displacement;
+  return operand.Kind;
 }
 
-// The operand-group loop: for every comma-separated group, clears a byte list
-// of kGroupListSize to -1, lets Encode fill it (reading at ParsePointer) and
-// emits it. The encoder is a template argument, so that each instruction
-// calls its own directly: one indirect call site shared by every
-// instruction would be mispredicted on most statements.
-template <void (*Encode)(int* list, int param)>
+// The operand-group loop: for every comma-separated group, lets Encode fill
+// a byte block (reading at ParsePointer) and emits it. The encoder is a
+// template argument, so that each instruction calls its own directly: one
+// indirect call site shared by every instruction would be mispredicted on
+// most statements.
+template <void (*Encode)(CGroupBytes& group, int param)>
 void EncodeGroups(int param) {
-  int list[kGroupListSize];
+  CGroupBytes group;
   for (;;) {
-    for (int& entry : list) entry = -1;
-    Encode(list, param);
-    EmitBytes(list);
+    group.Count = 0;
+    Encode(group, param);
+    EmitInstruction(group.Byte, group.Count);
     if (*ParsePointer == 0 || !TakeComma(ParsePointer)) return;
   }
 }

@@ -9,15 +9,6 @@
 
 namespace {
 
-// Fills the -1-filled byte list from its start; only the low 8 bits of each
-// value count (d+1 may be 0x100), and the end mark always stays in place.
-template <typename... Bytes>
-void Put(int* list, Bytes... bytes) {
-  static_assert(sizeof...(bytes) < kGroupListSize, "the end mark stays in the list");
-  int n = 0;
-  ((list[n++] = static_cast<int>(bytes) & 0xFF), ...);
-}
-
 bool IsPair(Z80Reg r) { return r == Z80_BC || r == Z80_DE || r == Z80_HL; }
 bool IsIndex(Z80Reg r) { return r == Z80_IX || r == Z80_IY; }
 // Register fields of the two halves of BC, DE or HL.
@@ -27,7 +18,7 @@ int PairLow(Z80Reg r) { return PairHigh(r) + 1; }
 int StepPair(Z80Reg r, int step) { return (PairHigh(r) << 3) + 0x03 + step; }
 
 // The memory form of a 16-bit load from (nn), by destination.
-void PutPairFromMemory(int* list, Z80Reg r, int address) {
+void PutPairFromMemory(CGroupBytes& list, Z80Reg r, int address) {
   const int lo = address & 0xFF;
   const int hi = (address >> 8) & 0xFF;
   switch (r) {
@@ -38,7 +29,7 @@ void PutPairFromMemory(int* list, Z80Reg r, int address) {
   }
 }
 
-void PutPairImmediate(int* list, Z80Reg r, int value) {
+void PutPairImmediate(CGroupBytes& list, Z80Reg r, int value) {
   const int lo = value & 0xFF;
   const int hi = (value >> 8) & 0xFF;
   if (IsIndex(r)) {
@@ -75,9 +66,9 @@ bool ReadStoreSource(char*& p, Z80Reg& source) {
 
 // ---- LD ----------------------------------------------------------------------------
 
-void LdToByteRegister(int* list, Z80Reg r) {
+void LdToByteRegister(CGroupBytes& list, Z80Reg r) {
   char*& p = ParsePointer;
-  const Z80Reg source = GetRegister(p);
+  const Z80Reg source = ReadRegister(p);
   if (source != Z80_NONE) {
     if (IsSimpleRegister(source)) {
       Put(list, 0x40 + 8 * r + source);
@@ -135,26 +126,35 @@ void LdToByteRegister(int* list, Z80Reg r) {
   }
 }
 
-// The word source of a 16-bit load that is no register: [nn] is always
-// memory, (expression) is memory only when the brackets hold the whole
-// operand, anything else is an immediate.
-void PutWordSource(int* list, Z80Reg r, MemoryOperand kind) {
+// The word source of a 16-bit load in brackets: [nn] is always memory,
+// (expression) is memory only when the brackets hold the whole operand.
+void PutBracketedWordSource(CGroupBytes& list, Z80Reg r, MemoryOperand kind) {
   char*& p = ParsePointer;
   if (kind == MEM_ADDRESS) {
     const int address = GetWordOperand(p);
     if (TakeCloseBracket(p)) PutPairFromMemory(list, r, address);
     return;
   }
-  char* open = p;
+  char* open = p;  // on the '(' of MEM_EXPR
   const int value = GetWordOperand(p);
-  if (kind == MEM_EXPR && IsWholeGroup(open, p)) {
+  if (IsWholeGroup(open, p)) {
     PutPairFromMemory(list, r, value);
   } else {
     PutPairImmediate(list, r, value);
   }
 }
 
-void LdToIndexHalf(int* list, Z80Reg r) {
+// The word source of a 16-bit load that is no register: bracketed, or an
+// immediate, the most frequent, which is put inline.
+inline void PutWordSource(CGroupBytes& list, Z80Reg r, MemoryOperand kind) {
+  if (kind == MEM_NONE) {
+    PutPairImmediate(list, r, GetWordOperand(ParsePointer));
+    return;
+  }
+  PutBracketedWordSource(list, r, kind);
+}
+
+void LdToIndexHalf(CGroupBytes& list, Z80Reg r) {
   char*& p = ParsePointer;
   const int prefix = IndexHalfPrefix(r);
   const int low = IndexHalfLow(r);
@@ -173,11 +173,11 @@ void CheckSecondOffset(int d, const char* message, int level) {
   if (d == 0x7F) ReportError(message, nullptr, level);
 }
 
-void LdToPair(int* list, Z80Reg r) {
+void LdToPair(CGroupBytes& list, Z80Reg r) {
   char*& p = ParsePointer;
   const int hi = PairHigh(r);
   const int lo = PairLow(r);
-  const Z80Reg source = GetRegister(p);
+  const Z80Reg source = ReadRegister(p);
   if (source != Z80_NONE) {
     if (IsPair(source) || IsIndex(source)) {
       if (!FakeInstructions) return;
@@ -220,9 +220,9 @@ void LdToPair(int* list, Z80Reg r) {
   }
 }
 
-void LdToIndex(int* list, Z80Reg x) {
+void LdToIndex(CGroupBytes& list, Z80Reg x) {
   char*& p = ParsePointer;
-  const Z80Reg source = GetRegister(p);
+  const Z80Reg source = ReadRegister(p);
   if (source != Z80_NONE) {
     if (IsPair(source) || IsIndex(source)) {
       if (!FakeInstructions) return;
@@ -248,7 +248,7 @@ void LdToIndex(int* list, Z80Reg x) {
 }
 
 // SP takes any bracketed operand as an address, without looking further.
-void LdToSp(int* list) {
+void LdToSp(CGroupBytes& list) {
   char*& p = ParsePointer;
   if (TakeOpenBracket(p, '(') || TakeOpenBracket(p, '[')) {
     const int address = GetWordOperand(p);
@@ -272,7 +272,7 @@ void LdToSp(int* list) {
   }
 }
 
-void LdToHlMemory(int* list) {
+void LdToHlMemory(CGroupBytes& list) {
   char*& p = ParsePointer;
   Z80Reg source;
   if (!ReadStoreSource(p, source)) return;
@@ -290,7 +290,7 @@ void LdToHlMemory(int* list) {
   }
 }
 
-void LdToIndexMemory(int* list, Z80Reg x, int d) {
+void LdToIndexMemory(CGroupBytes& list, Z80Reg x, int d) {
   char*& p = ParsePointer;
   Z80Reg source;
   if (!ReadStoreSource(p, source)) return;
@@ -306,7 +306,7 @@ void LdToIndexMemory(int* list, Z80Reg x, int d) {
 }
 
 // LD (nn),src: the address is read right after the bracket.
-void LdToAddress(int* list) {
+void LdToAddress(CGroupBytes& list) {
   char*& p = ParsePointer;
   const int address = GetWordOperand(p);
   if (!TakeCloseBracket(p) || !TakeComma(p)) return;
@@ -324,9 +324,9 @@ void LdToAddress(int* list) {
   }
 }
 
-void EncodeLdGroup(int* list, int) {
+void EncodeLdGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
-  const Z80Reg target = GetRegister(p);
+  const Z80Reg target = ReadRegister(p);
   if (target != Z80_NONE) {
     if (!TakeComma(p)) return;
     if (IsSimpleRegister(target)) {
@@ -376,7 +376,7 @@ void EncodeLdGroup(int* list, int) {
 // With operands these load and then step the pointer register: the param is 0
 // for LDI (INC) and 8 for LDD (DEC), the distance between the two opcodes.
 
-void EncodeBlockLoadGroup(int* list, int step) {
+void EncodeBlockLoadGroup(CGroupBytes& list, int step) {
   char*& p = ParsePointer;
   const bool ldi = step == 0;
   const int stepHl = StepPair(Z80_HL, step);
@@ -446,8 +446,9 @@ void EncodeBlockLoadGroup(int* list, int step) {
 void OpBlockLoad(int step) {
   if (!FakeInstructions) {
     // Operand text is left for the caller to report as unexpected.
-    const int list[] = {0xED, 0xA0 + step, -1};
-    EmitBytes(list);
+    CGroupBytes group;
+    Put(group, 0xED, 0xA0 + step);
+    EmitInstruction(group.Byte, group.Count);
     return;
   }
   EncodeGroups<EncodeBlockLoadGroup>(step);
