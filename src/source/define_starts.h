@@ -40,15 +40,24 @@ inline const CQuickStarts& CurrentQuickStarts() {
 
 #ifdef BRIMVEX_BYTE_BLOCKS
 // Marks the bytes of a block that some define's name starts with (with
-// quick.Count > 0): three comparisons whatever the count, cheaper than a
-// test of it. Made before a scan's loop: its copies of the characters stay
+// quick.Count > 0): with Marks 3, three comparisons whatever the count,
+// cheaper than a test of it; with Marks 1, for a Count of 1 (the built-in
+// defines all start with '_', so most programs have that one), a single
+// comparison. Made before a scan's loop: its copies of the characters stay
 // in registers, where the scan's stores to char buffers would make the
 // compiler read them from memory again for every block.
+template <int Marks = kMaxQuickStarts>
 struct CQuickMarker {
-  CScanBlock First, Second, Third;
-  explicit CQuickMarker(const CQuickStarts& quick)
-      : First(quick.Splat[0]), Second(quick.Splat[1]), Third(quick.Splat[2]) {}
-  CScanBlock operator()(CScanBlock x) const { return (x == First) | (x == Second) | (x == Third); }
+  static_assert(Marks >= 1 && Marks <= kMaxQuickStarts);
+  CScanBlock Splat[Marks];
+  explicit CQuickMarker(const CQuickStarts& quick) {
+    for (int i = 0; i < Marks; ++i) Splat[i] = quick.Splat[i];
+  }
+  CScanBlock operator()(CScanBlock x) const {
+    CScanBlock marks = x == Splat[0];
+    for (int i = 1; i < Marks; ++i) marks |= x == Splat[i];
+    return marks;
+  }
 };
 
 // The marks of block x that do not follow a letter or '_' (after one, the

@@ -112,11 +112,7 @@ inline void CountThisStatement() {
 
 void CountStatement() { CountThisStatement(); }
 
-void ParseLine() {
-  const int plainPrefix = ReadPlainPrefix;
-  const bool prefixCopied = ReadPrefixCopied;
-  ReadPlainPrefix = -1;
-  ReadPrefixCopied = false;
+void ParseLine(int plainPrefix, bool prefixCopied) {
   CountThisStatement();
   CommentDelta = 0;
   SubstitutionLevel = 0;
@@ -168,7 +164,7 @@ void ParseExpandedLine() {
   std::memcpy(saved.Second.get(), SubstBuffer2, keepSecond);
 
   ++CompiledLines;
-  ParseLine();
+  ParseLine(-1, false);
 
   SubstBuffer1[0] = SubstBuffer2[0] = 0;
   std::memcpy(SubstBuffer1, saved.First.get(), keepFirst);

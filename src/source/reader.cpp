@@ -173,14 +173,13 @@ void StartStatement(char blank) {
 
 // Terminates the statement, counts its physical line, and parses it unless
 // the caller collects statements itself; the scanner flags are clear.
-[[gnu::always_inline]] inline void HandOver(bool parse, bool lineEnd) {
+// Copied: TakePlainStatement has put the code part into SubstBuffer1 and
+// found no place where a define's name may start.
+[[gnu::always_inline]] inline void HandOver(bool parse, bool lineEnd, bool copied = false) {
   LineBuffer[Length] = 0;
   CountPhysicalLine();
   if (lineEnd) Reader.NewPhysicalLine = true;
-  if (parse) {
-    ReadPlainPrefix = FirstSpecial < 0 ? Length : FirstSpecial;
-    ParseLine();
-  }
+  if (parse) ParseLine(FirstSpecial < 0 ? Length : FirstSpecial, copied);
 }
 
 void Deliver(bool parse, bool lineEnd) {
@@ -271,22 +270,27 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 // states: the flags the general path would set for it, its line end would
 // clear again. False, with nothing taken (LineBuffer, and SubstBuffer1 when
 // copying, may have been written), for any other line, or one that the read
-// buffer does not hold to its line end.
+// buffer does not hold to its line end. Named: a define's name may start in
+// the code part.
 //
 // Copying (only for a statement handed straight to ParseLine, whose first
 // substitution scan writes SubstBuffer1 anyway, so nothing there is still in
-// use), the code part also goes into SubstBuffer1, and the blocks are looked
-// at for a place where a define's name may start: where there is none,
-// ReadPrefixCopied tells substitution that its work is done.
-template <bool copy>
-bool TakePlainLine() {
+// use), the code part also goes into SubstBuffer1, and with marks (1 or 3:
+// the comparisons of a CQuickMarker) the blocks are looked at for a place
+// where a define's name may start: where there is none, the copied prefix
+// tells substitution that its work is done. Without marks (the start
+// characters are none, or too many for the block scan) nothing is looked
+// for: with none there is nothing to find, and too many make substitution
+// scan the statement itself.
+template <bool copy, int marks>
+bool TakePlainLine(bool& named) {
 #ifdef BRIMVEX_BYTE_BLOCKS
   const char* const start = Reader.Buffer + Reader.Position;
-  // As substitution last made them: it trusts ReadPrefixCopied only where
+  // As substitution last made them: it trusts the copied prefix only where
   // they are still current, and where they are few enough for the block
   // scan (their marks mean nothing otherwise).
-  const CQuickMarker quickMarks(QuickStarts);
-  bool named = false;
+  [[maybe_unused]] const CQuickMarker<marks ? marks : 1> quickMarks(QuickStarts);
+  named = false;
   // Every block scanned goes into the statement as it is read; a line too
   // long for whole blocks is left to the general path. The line end put
   // after the bytes read stops both scans.
@@ -303,10 +307,12 @@ bool TakePlainLine() {
       // Most marks are a '_' inside a name: only a block with one is looked
       // at more closely. After a digit a name may start too: such a mark
       // is left to substitution.
-      const CScanBlock marks = quickMarks(x);
-      if (FirstMarked(marks) < first) [[unlikely]] {
-        const bool afterLetter = at > 0 && (IsLetter(start[at - 1]) || start[at - 1] == '_');
-        named |= FirstMarked(MarksNotAfterLetter(marks, x, afterLetter)) < first;
+      if constexpr (marks > 0) {
+        const CScanBlock found = quickMarks(x);
+        if (FirstMarked(found) < first) [[unlikely]] {
+          const bool afterLetter = at > 0 && (IsLetter(start[at - 1]) || start[at - 1] == '_');
+          named |= FirstMarked(MarksNotAfterLetter(found, x, afterLetter)) < first;
+        }
       }
     }
     if (first < kScanBlock) break;
@@ -328,13 +334,26 @@ bool TakePlainLine() {
     return false;
   Length = static_cast<int>(end);
   FirstSpecial = comment;
-  if constexpr (copy) ReadPrefixCopied = !named;
   Reader.Position += end + 1;  // the line end too
-  TakeNext(*p == '\n' ? '\r' : '\n');
+  // The other line end character after this one belongs to it. Where the
+  // next byte is none (most lines), it is not looked for: the line end put
+  // after the bytes read is one, so the end of the buffer still goes to
+  // TakeNext, which reads on to see the byte after it.
+  if (p[1] == '\n' || p[1] == '\r') TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
 #else
+  (void)named;
   return false;
 #endif
+}
+
+// TakePlainLine for a statement that ParseLine gets straight away, with as
+// many marks as the define start characters need.
+bool TakePlainStatement(bool& named) {
+  const int count = QuickStarts.Count;
+  if (count == 1) return TakePlainLine<true, 1>(named);
+  if (count > 1) return TakePlainLine<true, 3>(named);
+  return TakePlainLine<true, 0>(named);
 }
 
 // Copies the run of plain bytes at the read position into the statement.
@@ -405,9 +424,10 @@ void ReadLines(bool parse) {
     // in the label state no quote, comment or label-field flag is set
     // either (the state would show it), and taking a plain line sets none:
     // the flags are clear for HandOver.
+    bool named = true;
     if (Length == 0 && Reader.Plain == PLAIN_LABEL &&
-        (parse ? TakePlainLine<true>() : TakePlainLine<false>())) {
-      HandOver(parse, true);
+        (parse ? TakePlainStatement(named) : TakePlainLine<false, 0>(named))) {
+      HandOver(parse, true, !named);
       if (!parse) return;
       StartStatement(Reader.ContinuedStatement ? ' ' : 0);
       continue;

@@ -115,7 +115,7 @@ bool StartsName(char c) { return IsLetter(c) || c == '_'; }
   if (InMacroExpansion) return p;
   const CQuickStarts& quick = CurrentQuickStarts();
   if (quick.Count < 0) return p;
-  const CQuickMarker quickMarks(quick);
+  const CQuickMarker<> quickMarks(quick);
   // The start is outside any identifier.
   for (const char* const from = p; p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
@@ -156,7 +156,7 @@ bool InsideIdentifier(const char* from, const char* p) {
   };
   char* p = text;
 #ifdef BRIMVEX_BYTE_BLOCKS
-  const CQuickMarker quickMarks(quick);
+  const CQuickMarker<> quickMarks(quick);
   for (; p < end && p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
     CScanBlock starts = quickMarks(x);
@@ -385,10 +385,6 @@ char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known)
 }  // namespace
 
 char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
-
-int ReadPlainPrefix = -1;
-
-bool ReadPrefixCopied = false;
 
 char* SubstituteStatement(char* text, int plainPrefix, bool copied) {
   // The reader has done the first scan's work already: the code part is in
