@@ -32,6 +32,15 @@ inline bool QuickStartsCurrent() {
   return QuickStarts.Changes == DefineTable.StartChanges();
 }
 
+// Whether the reader's copy of a statement's plain prefix, with its look
+// for define names, is still the first substitution scan's result: the
+// characters were as they are now, few enough for the block scan, and no
+// macro argument can replace a name. (The block comments are the caller's
+// to check.)
+inline bool ReaderCopyStands() {
+  return !InMacroExpansion && QuickStartsCurrent() && QuickStarts.Count >= 0;
+}
+
 // Asked for every statement scanned.
 inline const CQuickStarts& CurrentQuickStarts() {
   if (!QuickStartsCurrent()) RemakeQuickStarts();

@@ -9,6 +9,7 @@
 #include "driver/driver.h"
 #include "expr/expr.h"
 #include "output/output.h"
+#include "source/define_starts.h"
 #include "source/source.h"
 #include "tables/tables.h"
 
@@ -121,19 +122,29 @@ void ParseLine(int plainPrefix, bool prefixCopied) {
     return;
   }
 
-  const bool commentWasOpen = CommentDepth > 0;
-  ParsePointer = SubstituteStatement(LineBuffer, plainPrefix, prefixCopied);
-  if (CharacterConversion) ConvertCharacters(ParsePointer);
-
-  // A statement that starts inside a block comment and does not close it
-  // is skipped, whatever comments it opens and closes itself.
-  const bool insideComment = commentWasOpen && CommentDepth > 0;
-  const int opened = CommentDelta;
-  MergeCommentDepth();
-  if (insideComment) {
-    ListSkippedLine(LineBuffer);
-    return;
+  int opened = 0;
+  if (prefixCopied && CommentDepth == 0 && ReaderCopyStands() &&
+      static_cast<unsigned>(plainPrefix) < static_cast<unsigned>(kSubstBufferSize)) {
+    // The reader has done the first substitution scan's work already: the
+    // code part is in SubstBuffer1, with nothing in it to replace and no
+    // comment opened, and the ';' comment after it is cut off here.
+    ++SubstitutionLevel;
+    SubstBuffer1[plainPrefix] = 0;
+    ParsePointer = SubstBuffer1;
+  } else {
+    const bool commentWasOpen = CommentDepth > 0;
+    ParsePointer = SubstituteStatement(LineBuffer, plainPrefix);
+    // A statement that starts inside a block comment and does not close it
+    // is skipped, whatever comments it opens and closes itself.
+    const bool insideComment = commentWasOpen && CommentDepth > 0;
+    opened = CommentDelta;
+    MergeCommentDepth();
+    if (insideComment) {
+      ListSkippedLine(LineBuffer);
+      return;
+    }
   }
+  if (CharacterConversion) ConvertCharacters(ParsePointer);
 
   if (*ParsePointer) {
     const int outerOpened = OpenedComments;

@@ -64,11 +64,8 @@ extern int CommentDelta;
 char* SubstituteLine(char* text);
 // SubstituteLine of a statement whose first plainPrefix bytes hold nothing
 // but identifiers and plain characters: no quote, slash, comment start or
-// NUL (plainPrefix -1: not known). Copied: the reader has also put that
-// prefix into SubstBuffer1 and found no place in it where a define's name
-// may start (outside macro expansions); the prefix then ends at the
-// statement's end or at its ';' comment.
-char* SubstituteStatement(char* text, int plainPrefix, bool copied);
+// NUL (plainPrefix -1: not known).
+char* SubstituteStatement(char* text, int plainPrefix);
 // The end of the statement buffer (LineBuffer, SubstBuffer1, SubstBuffer2)
 // that holds text, up to which a block scan may read ahead of the text's
 // end; text itself when it lies in none of them. Asked once or twice per
@@ -124,8 +121,11 @@ constexpr uint32_t kMaxStatementsPerPass = 1u << 16;
 constexpr uint32_t kMaxStatementsPerPass = 1u << 24;
 #endif
 void CountStatement();
-// Parses the statement in LineBuffer; plainPrefix and copied as
-// SubstituteStatement takes them (-1 and false from anything but the reader).
+// Parses the statement in LineBuffer; plainPrefix as SubstituteStatement
+// takes it. Copied: the reader has also put that prefix into SubstBuffer1
+// and found no place in it where a define's name may start; the prefix then
+// ends at the statement's end or at its ';' comment. Anything but the
+// reader passes -1 and false.
 void ParseLine(int plainPrefix, bool copied);
 void ParseExpandedLine();
 bool ParseMacroOrStructure();
@@ -151,7 +151,8 @@ void EndifDirective();
 
 // ---- Repetition blocks ------------------------------------------------------------
 // True while the innermost DUP block records its body.
-bool RepeatRecording();
+extern bool RepeatBlockRecording;
+inline bool RepeatRecording() { return RepeatBlockRecording; }
 // ParseLine's hook while a block records: the statement joins the body.
 void RecordRepeatStatement();
 void DupDirective();   // DUP, REPT

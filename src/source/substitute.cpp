@@ -386,21 +386,7 @@ char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known)
 
 char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
 
-char* SubstituteStatement(char* text, int plainPrefix, bool copied) {
-  // The reader has done the first scan's work already: the code part is in
-  // SubstBuffer1, with nothing in it to replace, and the comment after it is
-  // cut off by the end put there.
-  // The reader looked for define names with the start characters as they
-  // were before any statement since could change them: a remake here means
-  // they have changed, and the reader's answer is void.
-  if (copied && !CommentDepth && !CommentDelta && !InMacroExpansion && QuickStartsCurrent() &&
-      QuickStarts.Count >= 0 && static_cast<unsigned>(plainPrefix) < static_cast<unsigned>(kSubstBufferSize)) {
-    ++SubstitutionLevel;
-    SubstBuffer1[plainPrefix] = 0;
-    return SubstBuffer1;
-  }
-  return Scan(text, kFirstScan, plainPrefix);
-}
+char* SubstituteStatement(char* text, int plainPrefix) { return Scan(text, kFirstScan, plainPrefix); }
 
 char* SubstituteAgain(char* text) { return Scan(text, kLaterScan); }
 
