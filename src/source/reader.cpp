@@ -219,8 +219,20 @@ void NoteFlags() {
 #ifdef BRIMVEX_BYTE_BLOCKS
 // The control characters of x but the tab: line ends, the end mark and NUL
 // among them. A tab is plain wherever a block is scanned.
-// (A mask and a test for zero: SSE2 has no unsigned comparison of bytes.)
-inline CScanBlock ControlMarks(CScanBlock x) { return ((x & 0xE0) == 0) & ~(x == '\t'); }
+// SSE2 has no unsigned comparison of bytes, but an unsigned minimum: a
+// minimum, a comparison and an exclusive or, not the four steps of a mask
+// and two tests.
+inline CScanBlock ControlMarks(CScanBlock x) {
+#if defined(__SSE2__)
+  // The bytes up to 31 are those their minimum with 31 leaves as they are;
+  // the tab is one of them, so the exclusive or clears it.
+  const __m128i v = reinterpret_cast<__m128i>(x);
+  const CScanBlock low = reinterpret_cast<CScanBlock>(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v));
+  return low ^ (x == '\t');
+#else
+  return ((x & 0xE0) == 0) & ~(x == '\t');
+#endif
+}
 #endif
 
 // Skips whole blocks in which no byte can need a decision in the given
