@@ -69,6 +69,18 @@ struct CQuickMarker {
   }
 };
 
+// One bit per marked byte of a block, the first byte lowest.
+inline unsigned MarkBits(CScanBlock marks) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(marks)));
+#else
+  unsigned bits = 0;
+  for (int i = 0; i < kScanBlock; ++i)
+    if (marks[i]) bits |= 1u << i;
+  return bits;
+#endif
+}
+
 // The marks of block x that do not follow a letter or '_' (after one, the
 // byte continues an identifier); afterLetter: the byte before x is one.
 // Without SSE2 every mark is kept: more stops, never fewer.

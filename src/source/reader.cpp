@@ -1,5 +1,6 @@
 // Finding and opening source files, and cutting their bytes into statements:
 // one per physical line, or several where colons separate them.
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -316,14 +317,17 @@ bool TakePlainLine(bool& named) {
     first = FirstMarked(stop);
     if constexpr (copy) {
       StoreScanBlock(SubstBuffer1 + at, x);
-      // Most marks are a '_' inside a name: only a block with one is looked
-      // at more closely. After a digit a name may start too: such a mark
-      // is left to substitution.
+      // Most marks are a '_' inside a name, and many names have one: each
+      // mark before the block's stop is looked at by the byte before it.
+      // After a digit a name may start too: such a mark is left to
+      // substitution, as is one at the statement's start.
       if constexpr (marks > 0) {
-        const CScanBlock found = quickMarks(x);
-        if (FirstMarked(found) < first) [[unlikely]] {
-          const bool afterLetter = at > 0 && (IsLetter(start[at - 1]) || start[at - 1] == '_');
-          named |= FirstMarked(MarksNotAfterLetter(found, x, afterLetter)) < first;
+        for (unsigned bits = MarkBits(quickMarks(x)) & ((1u << first) - 1); bits; bits &= bits - 1) {
+          const size_t mark = at + static_cast<size_t>(std::countr_zero(bits));
+          if (mark == 0 || !(IsLetter(start[mark - 1]) || start[mark - 1] == '_')) {
+            named = true;
+            break;
+          }
         }
       }
     }
