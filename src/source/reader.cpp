@@ -234,6 +234,11 @@ inline CScanBlock ControlMarks(CScanBlock x) {
   return ((x & 0xE0) == 0) & ~(x == '\t');
 #endif
 }
+
+// The quotes, slashes, colons and ';' of x: what needs a decision in the
+// code of a statement. Pairs that differ in one bit take one test each:
+// '\'' (0x27) and '/' (0x2F) differ only in 0x08, ':' and ';' only in 0x01.
+inline CScanBlock CodeMarks(CScanBlock x) { return (x == '"') | ((x & 0xF7) == '\'') | ((x | 1) == ';'); }
 #endif
 
 // Skips whole blocks in which no byte can need a decision in the given
@@ -246,7 +251,7 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
   for (;; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
     CScanBlock stop = ControlMarks(x);
-    if (bit == PLAIN_CODE) stop |= (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
+    if (bit == PLAIN_CODE) stop |= CodeMarks(x);
     else if (bit == PLAIN_SINGLE) stop |= x == '\'';
     else if (bit == PLAIN_DOUBLE) stop |= x == '"';
     const int first = FirstMarked(stop);
@@ -313,7 +318,7 @@ bool TakePlainLine(bool& named) {
     if (at + kScanBlock > sizeof(LineBuffer)) return false;
     const CScanBlock x = LoadScanBlock(start + at);
     StoreScanBlock(LineBuffer + at, x);
-    const CScanBlock stop = ControlMarks(x) | (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
+    const CScanBlock stop = ControlMarks(x) | CodeMarks(x);
     first = FirstMarked(stop);
     if constexpr (copy) {
       StoreScanBlock(SubstBuffer1 + at, x);
