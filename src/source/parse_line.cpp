@@ -21,7 +21,6 @@ namespace {
 // Statements handled in the current pass, from every source: file lines,
 // generated ones (DUP, .N, macros) and skipped or read by block readers.
 uint32_t StatementsThisPass = 0;
-int CountedPass = 0;
 
 // `##` with an optional alignment (4 by default) raises the map address.
 bool TakeMapAlignment() {
@@ -102,16 +101,14 @@ inline bool MayNameMacroOrStructure() {
 
 // Every statement of every pass comes here: kept inline in ParseLine.
 inline void CountThisStatement() {
-  if (CountedPass != PassNumber) {
-    CountedPass = PassNumber;
-    StatementsThisPass = 0;
-  }
   if (++StatementsThisPass > kMaxStatementsPerPass) TooManyStatements();
 }
 
 }  // namespace
 
 void CountStatement() { CountThisStatement(); }
+
+void StartStatementCount() { StatementsThisPass = 0; }
 
 void ParseLine(int plainPrefix, bool prefixCopied) {
   CountThisStatement();

@@ -172,22 +172,21 @@ void StartStatement(char blank) {
   if (blank) Put(blank);
 }
 
-// Terminates the statement, counts its physical line, and parses it unless
-// the caller collects statements itself; the scanner flags are clear.
-// Copied: TakePlainStatement has put the code part into SubstBuffer1 and
-// found no place where a define's name may start.
-[[gnu::always_inline]] inline void HandOver(bool parse, bool lineEnd, bool copied = false) {
-  LineBuffer[Length] = 0;
+// Terminates the statement of length bytes, counts its physical line, and
+// parses it unless the caller collects statements itself; the scanner flags
+// are clear. Prefix and copied as ParseLine takes them.
+[[gnu::always_inline]] inline void HandOver(bool parse, bool lineEnd, int length, int prefix, bool copied) {
+  LineBuffer[length] = 0;
   CountPhysicalLine();
   if (lineEnd) Reader.NewPhysicalLine = true;
-  if (parse) ParseLine(FirstSpecial < 0 ? Length : FirstSpecial, copied);
+  if (parse) ParseLine(prefix, copied);
 }
 
 void Deliver(bool parse, bool lineEnd) {
   // The flags of a finished line must not leak into statements that a
   // directive reads itself while this one is parsed.
   if (lineEnd) ClearScannerFlags();
-  HandOver(parse, lineEnd);
+  HandOver(parse, lineEnd, Length, FirstSpecial < 0 ? Length : FirstSpecial, false);
 }
 
 struct PlainTable {
@@ -288,8 +287,9 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 // states: the flags the general path would set for it, its line end would
 // clear again. False, with nothing taken (LineBuffer, and SubstBuffer1 when
 // copying, may have been written), for any other line, or one that the read
-// buffer does not hold to its line end. Named: a define's name may start in
-// the code part.
+// buffer does not hold to its line end. The line taken is described in
+// line (Named: a define's name may start in the code part); Length and
+// FirstSpecial are left as they are: the statement is handed over from line.
 //
 // Copying (only for a statement handed straight to ParseLine, whose first
 // substitution scan writes SubstBuffer1 anyway, so nothing there is still in
@@ -300,15 +300,20 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 // characters are none, or too many for the block scan) nothing is looked
 // for: with none there is nothing to find, and too many make substitution
 // scan the statement itself.
+struct PlainLine {
+  int Length;  // to the line end
+  int Prefix;  // to the ';' comment, or the whole line
+  bool Named;
+};
 template <bool copy, int marks>
-bool TakePlainLine(bool& named) {
+bool TakePlainLine(PlainLine& line) {
 #ifdef BRIMVEX_BYTE_BLOCKS
   const char* const start = Reader.Buffer + Reader.Position;
   // As substitution last made them: it trusts the copied prefix only where
   // they are still current, and where they are few enough for the block
   // scan (their marks mean nothing otherwise).
   [[maybe_unused]] const CQuickMarker<marks ? marks : 1> quickMarks(QuickStarts);
-  named = false;
+  bool named = false;
   // Every block scanned goes into the statement as it is read; a line too
   // long for whole blocks is left to the general path. The line end put
   // after the bytes read stops both scans.
@@ -353,8 +358,9 @@ bool TakePlainLine(bool& named) {
   const char* const p = start + end;
   if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End || end > static_cast<size_t>(kLineLimit))
     return false;
-  Length = static_cast<int>(end);
-  FirstSpecial = comment;
+  line.Length = static_cast<int>(end);
+  line.Prefix = comment < 0 ? line.Length : comment;
+  line.Named = named;
   Reader.Position += end + 1;  // the line end too
   // The other line end character after this one belongs to it. Where the
   // next byte is none (most lines), it is not looked for: the line end put
@@ -363,18 +369,18 @@ bool TakePlainLine(bool& named) {
   if (p[1] == '\n' || p[1] == '\r') TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
 #else
-  (void)named;
+  (void)line;
   return false;
 #endif
 }
 
 // TakePlainLine for a statement that ParseLine gets straight away, with as
 // many marks as the define start characters need.
-bool TakePlainStatement(bool& named) {
+bool TakePlainStatement(PlainLine& line) {
   const int count = QuickStarts.Count;
-  if (count == 1) return TakePlainLine<true, 1>(named);
-  if (count > 1) return TakePlainLine<true, 3>(named);
-  return TakePlainLine<true, 0>(named);
+  if (count == 1) return TakePlainLine<true, 1>(line);
+  if (count > 1) return TakePlainLine<true, 3>(line);
+  return TakePlainLine<true, 0>(line);
 }
 
 // Copies the run of plain bytes at the read position into the statement.
@@ -445,10 +451,10 @@ void ReadLines(bool parse) {
     // in the label state no quote, comment or label-field flag is set
     // either (the state would show it), and taking a plain line sets none:
     // the flags are clear for HandOver.
-    bool named = true;
+    PlainLine line;
     if (Length == 0 && Reader.Plain == PLAIN_LABEL &&
-        (parse ? TakePlainStatement(named) : TakePlainLine<false, 0>(named))) {
-      HandOver(parse, true, !named);
+        (parse ? TakePlainStatement(line) : TakePlainLine<false, 0>(line))) {
+      HandOver(parse, true, line.Length, line.Prefix, !line.Named);
       if (!parse) return;
       StartStatement(Reader.ContinuedStatement ? ' ' : 0);
       continue;

@@ -121,6 +121,8 @@ constexpr uint32_t kMaxStatementsPerPass = 1u << 16;
 constexpr uint32_t kMaxStatementsPerPass = 1u << 24;
 #endif
 void CountStatement();
+// Every pass starts its count from zero.
+void StartStatementCount();
 // Parses the statement in LineBuffer; plainPrefix as SubstituteStatement
 // takes it. Copied: the reader has also put that prefix into SubstBuffer1
 // and found no place in it where a define's name may start; the prefix then
