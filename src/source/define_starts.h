@@ -32,6 +32,27 @@ inline bool QuickStartsCurrent() {
   return QuickStarts.Changes == DefineTable.StartChanges();
 }
 
+inline bool StartsName(char c) { return IsLetter(c) || c == '_'; }
+
+// Whether the character at p continues an identifier. From, before p, is
+// outside any identifier: an identifier starts at the first letter or '_'
+// of a run of name characters.
+inline bool InsideIdentifier(const char* from, const char* p) {
+  const char* run = p;
+  while (run > from && IsLabelChar(run[-1])) --run;
+  for (; run < p; ++run)
+    if (StartsName(*run)) return true;
+  return false;
+}
+
+// Whether a define's name may start at p, a character some define's name
+// starts with, in text that starts outside any identifier. A mark after a
+// letter or '_' continues a name; after a digit it may too, when a letter
+// or '_' starts the run of name characters.
+inline bool MayStartDefineName(const char* text, const char* p) {
+  return p == text || (!StartsName(p[-1]) && !InsideIdentifier(text, p));
+}
+
 // Whether the reader's copy of a statement's plain prefix, with its look
 // for define names, is still the first substitution scan's result: the
 // characters were as they are now, few enough for the block scan, and no

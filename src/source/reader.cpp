@@ -328,13 +328,12 @@ bool TakePlainLine(PlainLine& line) {
     if constexpr (copy) {
       StoreScanBlock(SubstBuffer1 + at, x);
       // Most marks are a '_' inside a name, and many names have one: each
-      // mark before the block's stop is looked at by the byte before it.
-      // After a digit a name may start too: such a mark is left to
-      // substitution, as is one at the statement's start.
+      // mark before the block's stop is judged as substitution would judge
+      // it, mostly by the byte before it. The line holds no quote or
+      // comment before the stop, and starts outside any identifier.
       if constexpr (marks > 0) {
         for (unsigned bits = MarkBits(quickMarks(x)) & ((1u << first) - 1); bits; bits &= bits - 1) {
-          const size_t mark = at + static_cast<size_t>(std::countr_zero(bits));
-          if (mark == 0 || !(IsLetter(start[mark - 1]) || start[mark - 1] == '_')) {
+          if (MayStartDefineName(start, start + at + std::countr_zero(bits))) {
             named = true;
             break;
           }

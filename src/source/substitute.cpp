@@ -103,7 +103,6 @@ CQuickStarts QuickStarts;
 
 namespace {
 
-bool StartsName(char c) { return IsLetter(c) || c == '_'; }
 
 // From p (outside comments and strings, not inside an identifier) to the
 // first character that may need a decision: the end, a comment start, a
@@ -130,17 +129,6 @@ bool StartsName(char c) { return IsLetter(c) || c == '_'; }
   return p;
 }
 
-// Whether the character at p continues an identifier. From, before p, is
-// outside any identifier: an identifier starts at the first letter or '_'
-// of a run of name characters.
-bool InsideIdentifier(const char* from, const char* p) {
-  const char* run = p;
-  while (run > from && IsLabelChar(run[-1])) --run;
-  for (; run < p; ++run)
-    if (StartsName(*run)) return true;
-  return false;
-}
-
 // Within the first n bytes of text, in which the reader found no quote,
 // slash, comment start or NUL: the first character some define's name
 // starts with that starts a name; text + n when there is none. Null when
@@ -149,11 +137,7 @@ bool InsideIdentifier(const char* from, const char* p) {
   char* const end = text + n;
   const CQuickStarts& quick = CurrentQuickStarts();
   if (quick.Count <= 0) return quick.Count == 0 ? end : nullptr;
-  // A mark after a letter or '_' continues a name; after a digit it may
-  // too, when a letter or '_' starts the run of name characters.
-  auto startsHere = [text](const char* p) {
-    return p == text || (!StartsName(p[-1]) && !InsideIdentifier(text, p));
-  };
+  auto startsHere = [text](const char* p) { return MayStartDefineName(text, p); };
   char* p = text;
 #ifdef BRIMVEX_BYTE_BLOCKS
   const CQuickMarker<> quickMarks(quick);
