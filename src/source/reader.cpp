@@ -243,13 +243,17 @@ inline CScanBlock CodeMarks(CScanBlock x) { return (x == '"') | ((x & 0xF7) == '
 // Skips whole blocks in which no byte can need a decision in the given
 // state, and returns the first byte that may: a control character (line
 // ends and the end mark are among them), or one of the state's own
-// characters. Blanks before the end of the label field are left to the table.
+// characters.
 const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 #ifdef BRIMVEX_BYTE_BLOCKS
-  if (bit == PLAIN_LABEL) return p;
+  typedef signed char CSignedBlock __attribute__((vector_size(kScanBlock)));
   for (;; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
-    CScanBlock stop = ControlMarks(x);
+    CScanBlock stop;
+    // In the label field every blank stops (the bytes from 0x80 are blanks
+    // too), and with them the control characters.
+    if (bit == PLAIN_LABEL) stop = reinterpret_cast<CScanBlock>(reinterpret_cast<CSignedBlock>(x) < 33) | CodeMarks(x);
+    else stop = ControlMarks(x);
     if (bit == PLAIN_CODE) stop |= CodeMarks(x);
     else if (bit == PLAIN_SINGLE) stop |= x == '\'';
     else if (bit == PLAIN_DOUBLE) stop |= x == '"';
@@ -410,19 +414,12 @@ void CopyPlainRun() {
 }
 
 // Whether the identifier (letter or '.', then letters, digits, '_') at the
-// start of text is a directive name. Directive names are short: a longer
-// word is none, and needs no copy.
-bool StartsWithDirective(const char* text) {
-  char word[32];
-  size_t length = 0;
-  if (IsLetter(*text) || *text == '.') {
-    do {
-      if (length + 1 >= sizeof(word)) return false;
-      word[length++] = *text++;
-    } while (IsAlnum(*text) || *text == '_');
-  }
-  word[length] = 0;
-  return DirectiveTable.Contains(word);
+// start of text is a directive name: the instruction word's key, read where
+// it stands (no directive has an empty name).
+bool StartsWithDirective(char* text) {
+  if (!IsLetter(*text) && *text != '.') return false;
+  CNameKey key;
+  return ScanInstructionKey(text, key) && DirectiveTable.Contains(key);
 }
 
 }  // namespace
