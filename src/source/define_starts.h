@@ -36,12 +36,11 @@ inline bool StartsName(char c) { return IsLetter(c) || c == '_'; }
 
 // Whether the character at p continues an identifier. From, before p, is
 // outside any identifier: an identifier starts at the first letter or '_'
-// of a run of name characters.
+// of a run of name characters, so p continues one when any of the run
+// before it is one (looked for from p back, where it mostly is near).
 inline bool InsideIdentifier(const char* from, const char* p) {
-  const char* run = p;
-  while (run > from && IsLabelChar(run[-1])) --run;
-  for (; run < p; ++run)
-    if (StartsName(*run)) return true;
+  for (const char* run = p; run > from && IsLabelChar(run[-1]); --run)
+    if (StartsName(run[-1])) return true;
   return false;
 }
 
