@@ -72,14 +72,20 @@ size_t SavedExtent(const char* buffer) {
   const CHeldComment held;
   const bool savedExpanding = ExpandingLines;
   ExpandingLines = true;
+  // The statements are texts: only their bytes up to the NUL are copied.
   char original[kLineBufferSize];
-  std::memcpy(original, LineBuffer, sizeof(original));
+  const void* const originalEnd = std::memchr(LineBuffer, 0, sizeof(LineBuffer) - 1);
+  const size_t originalSize =
+      (originalEnd ? static_cast<size_t>(static_cast<const char*>(originalEnd) - LineBuffer) : sizeof(LineBuffer) - 1) + 1;
+  std::memcpy(original, LineBuffer, originalSize);
+  original[originalSize - 1] = 0;
+  const size_t repeatedSize = std::strlen(repeated) + 1;
   // END stops the repetitions as it stops every other source of statements.
   for (uint32_t i = 0; i < count && AssemblyRunning; ++i) {
-    std::memcpy(LineBuffer, repeated, sizeof(LineBuffer));
+    std::memcpy(LineBuffer, repeated, repeatedSize);
     ParseExpandedLine();
   }
-  std::memcpy(LineBuffer, original, sizeof(LineBuffer));
+  std::memcpy(LineBuffer, original, originalSize);
   ExpandingLines = savedExpanding;
   LineListed = true;
 }
