@@ -308,6 +308,10 @@ struct PlainLine {
   int Length;  // to the line end
   int Prefix;  // to the ';' comment, or the whole line
   bool Named;
+  // Not taken: where the first byte that needs a decision is, when it is
+  // a quote, a slash, a colon or ';' (all before it is in LineBuffer
+  // already); -1 otherwise.
+  int Resume;
 };
 template <bool copy, int marks>
 bool TakePlainLine(PlainLine& line) {
@@ -318,6 +322,7 @@ bool TakePlainLine(PlainLine& line) {
   // scan (their marks mean nothing otherwise).
   [[maybe_unused]] const CQuickMarker<marks ? marks : 1> quickMarks(QuickStarts);
   bool named = false;
+  line.Resume = -1;
   // Every block scanned goes into the statement as it is read; a line too
   // long for whole blocks is left to the general path. The line end put
   // after the bytes read stops both scans.
@@ -347,6 +352,8 @@ bool TakePlainLine(PlainLine& line) {
     if (first < kScanBlock) break;
   }
   size_t end = at + first;
+  // The stops below 32 are the control characters (the tab is none).
+  if (static_cast<unsigned char>(start[end]) >= 32) line.Resume = static_cast<int>(end);
   int comment = -1;
   if (start[end] == ';') {
     comment = static_cast<int>(end);
@@ -372,9 +379,24 @@ bool TakePlainLine(PlainLine& line) {
   if (p[1] == '\n' || p[1] == '\r') TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
 #else
-  (void)line;
+  line.Resume = -1;
   return false;
 #endif
+}
+
+// A line not taken whole that starts with its indentation goes on from its
+// first byte that needs a decision (resume), in the state the bytes before
+// it leave the scanner: past the label field, which the first blank ended.
+// Those bytes, none of them a control character but the tab, are what the
+// general path would have copied, with no other flag set. False, with
+// nothing done, for a line that starts with its label field.
+bool ResumePlainRun(int resume) {
+  if (!IsBlank(Reader.Buffer[Reader.Position])) return false;
+  Length = resume;
+  Reader.Position += static_cast<size_t>(resume);
+  Reader.PastLabelField = true;
+  Reader.Plain = PLAIN_CODE;
+  return true;
 }
 
 // TakePlainLine for a statement that ParseLine gets straight away, with as
@@ -447,13 +469,15 @@ void ReadLines(bool parse) {
     // in the label state no quote, comment or label-field flag is set
     // either (the state would show it), and taking a plain line sets none:
     // the flags are clear for HandOver.
-    PlainLine line;
-    if (Length == 0 && Reader.Plain == PLAIN_LABEL &&
-        (parse ? TakePlainStatement(line) : TakePlainLine<false, 0>(line))) {
-      HandOver(parse, true, line.Length, line.Prefix, !line.Named);
-      if (!parse) return;
-      StartStatement(Reader.ContinuedStatement ? ' ' : 0);
-      continue;
+    if (Length == 0 && Reader.Plain == PLAIN_LABEL) {
+      PlainLine line;
+      if (parse ? TakePlainStatement(line) : TakePlainLine<false, 0>(line)) {
+        HandOver(parse, true, line.Length, line.Prefix, !line.Named);
+        if (!parse) return;
+        StartStatement(Reader.ContinuedStatement ? ' ' : 0);
+        continue;
+      }
+      if (line.Resume > 0) ResumePlainRun(line.Resume);
     }
     // Most bytes need no decision: whole runs of them are copied at once.
     CopyPlainRun();
