@@ -391,7 +391,8 @@ bool TakePlainLine(PlainLine& line) {
 // general path would have copied, with no other flag set. False, with
 // nothing done, for a line that starts with its label field.
 bool ResumePlainRun(int resume) {
-  if (!IsBlank(Reader.Buffer[Reader.Position])) return false;
+  // Too long a run is left to the general path, which reports it.
+  if (resume > kLineLimit || !IsBlank(Reader.Buffer[Reader.Position])) return false;
   Length = resume;
   Reader.Position += static_cast<size_t>(resume);
   Reader.PastLabelField = true;
