@@ -35,8 +35,8 @@ CNameKey NameKeyOf(std::string_view name) {
   return key;
 }
 
-bool CFunctionTable::SameTail(int number, const CNameKey& key) const {
-  return SameCharacters(names_[number].data() + 8, key.Text + 8, key.Length - 8);
+bool CFunctionTable::SameTail(int number, const char* text, uint32_t length) const {
+  return SameCharacters(names_[number].data() + 8, text + 8, length - 8);
 }
 
 bool CFunctionTable::InsertOne(const char* name, Handler handler) {

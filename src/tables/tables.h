@@ -132,7 +132,7 @@ class CFunctionTable {
     while (const int number = slots_[slot]) {
       const Hot& hot = hot_[number];
       if (hot.Head == key.Head &&
-          (key.Length < 8 || (hot.Length == key.Length && (key.Length == 8 || SameTail(number, key)))))
+          (key.Length < 8 || (hot.Length == key.Length && (key.Length == 8 || SameTail(number, key.Text, key.Length)))))
         return number;
       slot = (slot + 1) & (kSlots - 1);
       if (slot == key.Slot) break;
@@ -148,7 +148,9 @@ class CFunctionTable {
     uint32_t Length = 0;
     bool DottedEnd = false;  // ".end" / ".END", refused at the start of a line
   };
-  bool SameTail(int number, const CNameKey& key) const;
+  // The key's parts, not the key: passed by address, the key would have to
+  // live in memory for every look-up.
+  bool SameTail(int number, const char* text, uint32_t length) const;
   uint16_t slots_[kSlots] = {};
   std::vector<Hot> hot_ = std::vector<Hot>(1);  // entry 0 stands for none
   std::vector<std::string> names_ = std::vector<std::string>(1);
