@@ -285,6 +285,28 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
   Reader.Position += count;
 }
 
+// Whether the identifier (letter or '.', then letters, digits, '_') at the
+// start of text is a directive name: the instruction word's key, read where
+// it stands (no directive has an empty name).
+bool StartsWithDirective(char* text) {
+  if (!IsLetter(*text) && *text != '.') return false;
+  CNameKey key;
+  return ScanInstructionKey(text, key) && DirectiveTable.Contains(key);
+}
+
+// Whether the colon at colon, the first byte of a plain line to need a
+// decision, is the one that ends a label: the general path puts a blank
+// after it and goes on past the label field. Not so for a colon after a
+// blank (the label field has ended: it separates statements), for one
+// after a directive's name, or for two colons (left to the general path).
+bool EndsLabelField(const char* start, size_t colon) {
+  if (colon == 0 || start[colon + 1] == ':') return false;
+  for (size_t i = 0; i < colon; ++i)
+    if (IsBlank(start[i])) return false;
+  // LineBuffer holds the word: no name character follows it at the colon.
+  return !StartsWithDirective(LineBuffer);
+}
+
 // Most lines hold no colon, quote, slash or control character but the tab
 // before their line end or a ';' comment: such a line, read whole from the
 // start of a fresh statement, is taken in one step, without the scanner
@@ -313,33 +335,31 @@ struct PlainLine {
   // already); -1 otherwise.
   int Resume;
 };
-template <bool copy, int marks>
-bool TakePlainLine(PlainLine& line) {
-#ifdef BRIMVEX_BYTE_BLOCKS
-  const char* const start = Reader.Buffer + Reader.Position;
+// Scans the blocks of a plain line from its byte at, outside any quote or
+// comment, to the first byte that needs a decision, and returns its place
+// in end; false when the statement has no room for the blocks. Every block
+// goes into the statement as it is read, Shift bytes further on (1 past a
+// label's colon: the general path puts a blank after it), and copying into
+// SubstBuffer1 too, where with marks it is looked at for define names.
+template <bool copy, int marks, size_t Shift>
+[[gnu::always_inline]] inline bool ScanPlainBlocks(const char* start, size_t at, bool& named, size_t& end) {
   // As substitution last made them: it trusts the copied prefix only where
   // they are still current, and where they are few enough for the block
   // scan (their marks mean nothing otherwise).
   [[maybe_unused]] const CQuickMarker<marks ? marks : 1> quickMarks(QuickStarts);
-  bool named = false;
-  line.Resume = -1;
-  // Every block scanned goes into the statement as it is read; a line too
-  // long for whole blocks is left to the general path. The line end put
-  // after the bytes read stops both scans.
-  size_t at = 0;
-  int first;
   for (;; at += kScanBlock) {
-    if (at + kScanBlock > sizeof(LineBuffer)) return false;
+    if (at + Shift + kScanBlock > sizeof(LineBuffer)) return false;
     const CScanBlock x = LoadScanBlock(start + at);
-    StoreScanBlock(LineBuffer + at, x);
+    StoreScanBlock(LineBuffer + at + Shift, x);
     const CScanBlock stop = ControlMarks(x) | CodeMarks(x);
-    first = FirstMarked(stop);
+    const int first = FirstMarked(stop);
     if constexpr (copy) {
-      StoreScanBlock(SubstBuffer1 + at, x);
+      StoreScanBlock(SubstBuffer1 + at + Shift, x);
       // Most marks are a '_' inside a name, and many names have one: each
       // mark before the block's stop is judged as substitution would judge
       // it, mostly by the byte before it. The line holds no quote or
-      // comment before the stop, and starts outside any identifier.
+      // comment before the stop, and starts outside any identifier (a
+      // label's colon, where the statement has a blank, ends a name too).
       if constexpr (marks > 0) {
         for (unsigned bits = MarkBits(quickMarks(x)) & ((1u << first) - 1); bits; bits &= bits - 1) {
           if (MayStartDefineName(start, start + at + std::countr_zero(bits))) {
@@ -349,26 +369,34 @@ bool TakePlainLine(PlainLine& line) {
         }
       }
     }
-    if (first < kScanBlock) break;
+    if (first < kScanBlock) {
+      end = at + first;
+      return true;
+    }
   }
-  size_t end = at + first;
-  // The stops below 32 are the control characters (the tab is none).
-  if (static_cast<unsigned char>(start[end]) >= 32) line.Resume = static_cast<int>(end);
+}
+
+// The end of a plain line from the first stop of its code part (end): its
+// ';' comment and its line end. Shift as ScanPlainBlocks had it.
+template <size_t Shift>
+[[gnu::always_inline]] inline bool FinishPlainLine(const char* start, size_t end, bool named, PlainLine& line) {
   int comment = -1;
   if (start[end] == ';') {
-    comment = static_cast<int>(end);
-    for (at = end + 1;; at += kScanBlock) {
-      if (at + kScanBlock > sizeof(LineBuffer)) return false;
+    comment = static_cast<int>(end + Shift);
+    size_t at = end + 1;
+    int first;
+    for (;; at += kScanBlock) {
+      if (at + Shift + kScanBlock > sizeof(LineBuffer)) return false;
       const CScanBlock x = LoadScanBlock(start + at);
-      StoreScanBlock(LineBuffer + at, x);
+      StoreScanBlock(LineBuffer + at + Shift, x);
       if ((first = FirstMarked(ControlMarks(x))) < kScanBlock) break;
     }
     end = at + first;
   }
   const char* const p = start + end;
-  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End || end > static_cast<size_t>(kLineLimit))
+  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End || end + Shift > static_cast<size_t>(kLineLimit))
     return false;
-  line.Length = static_cast<int>(end);
+  line.Length = static_cast<int>(end + Shift);
   line.Prefix = comment < 0 ? line.Length : comment;
   line.Named = named;
   Reader.Position += end + 1;  // the line end too
@@ -378,8 +406,45 @@ bool TakePlainLine(PlainLine& line) {
   // TakeNext, which reads on to see the byte after it.
   if (p[1] == '\n' || p[1] == '\r') TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
+}
+
+template <bool copy, int marks>
+bool TakePlainLine(PlainLine& line) {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  const char* const start = Reader.Buffer + Reader.Position;
+  bool named = false;
+  line.Resume = -1;
+  // The line end put after the bytes read stops every scan.
+  size_t end;
+  if (!ScanPlainBlocks<copy, marks, 0>(start, 0, named, end)) return false;
+  // The stops below 32 are the control characters (the tab is none).
+  if (static_cast<unsigned char>(start[end]) >= 32) {
+    line.Resume = static_cast<int>(end);
+    line.Named = named;
+  }
+  return FinishPlainLine<0>(start, end, named, line);
 #else
   line.Resume = -1;
+  return false;
+#endif
+}
+
+// A line TakePlainLine turned away at a colon (line.Resume) that ends a
+// label: taken from the colon on, with the blank the general path puts
+// after it. Out of line: the scan of most lines keeps its registers.
+template <bool copy, int marks>
+[[gnu::noinline]] bool TakeLabelLine(PlainLine& line) {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  const char* const start = Reader.Buffer + Reader.Position;
+  const size_t colon = static_cast<size_t>(line.Resume);
+  if (start[colon] != ':' || !EndsLabelField(start, colon)) return false;
+  LineBuffer[colon + 1] = ' ';
+  if constexpr (copy) SubstBuffer1[colon + 1] = ' ';
+  bool named = line.Named;
+  size_t end;
+  return ScanPlainBlocks<copy, marks, 1>(start, colon + 1, named, end) && FinishPlainLine<1>(start, end, named, line);
+#else
+  (void)line;
   return false;
 #endif
 }
@@ -409,6 +474,14 @@ bool TakePlainStatement(PlainLine& line) {
   return TakePlainLine<true, 0>(line);
 }
 
+// TakeLabelLine as TakePlainStatement chose TakePlainLine.
+bool TakeLabelStatement(PlainLine& line) {
+  const int count = QuickStarts.Count;
+  if (count == 1) return TakeLabelLine<true, 1>(line);
+  if (count > 1) return TakeLabelLine<true, 3>(line);
+  return TakeLabelLine<true, 0>(line);
+}
+
 // Copies the run of plain bytes at the read position into the statement.
 // Stops at the first byte that needs a decision, or at the buffer's end. A
 // blank that ends the label field (the indentation of most lines) is taken
@@ -436,14 +509,6 @@ void CopyPlainRun() {
   AppendRun(start, count);
 }
 
-// Whether the identifier (letter or '.', then letters, digits, '_') at the
-// start of text is a directive name: the instruction word's key, read where
-// it stands (no directive has an empty name).
-bool StartsWithDirective(char* text) {
-  if (!IsLetter(*text) && *text != '.') return false;
-  CNameKey key;
-  return ScanInstructionKey(text, key) && DirectiveTable.Contains(key);
-}
 
 }  // namespace
 
@@ -472,13 +537,14 @@ void ReadLines(bool parse) {
     // the flags are clear for HandOver.
     if (Length == 0 && Reader.Plain == PLAIN_LABEL) {
       PlainLine line;
-      if (parse ? TakePlainStatement(line) : TakePlainLine<false, 0>(line)) {
+      if ((parse ? TakePlainStatement(line) : TakePlainLine<false, 0>(line)) ||
+          (line.Resume > 0 && !ResumePlainRun(line.Resume) &&
+           (parse ? TakeLabelStatement(line) : TakeLabelLine<false, 0>(line)))) {
         HandOver(parse, true, line.Length, line.Prefix, !line.Named);
         if (!parse) return;
         StartStatement(Reader.ContinuedStatement ? ' ' : 0);
         continue;
       }
-      if (line.Resume > 0) ResumePlainRun(line.Resume);
     }
     // Most bytes need no decision: whole runs of them are copied at once.
     CopyPlainRun();
