@@ -97,6 +97,7 @@ void InitPass(int pass) {
 
   ExpandingLines = false;
   PassNumber = pass;
+  StartStatementCount();
   MapAddress = 0;
   CurrentAddress = 0;
   AssemblyRunning = true;

@@ -98,11 +98,28 @@ void DefinedCondition(const CIfKind& kind, const char* illegal, bool whenDefined
 
 }  // namespace
 
+namespace {
+
+// Where StartsWithKeyword compares the keyword: after the blanks and one '.'.
+char* KeywordStart(char* text) {
+  SkipSpace(text);
+  if (*text == '.') ++text;
+  return text;
+}
+
+// Whether the word at p (from KeywordStart) may be keyword: its first
+// character is the keyword's in either case. Most statements a block
+// reader passes fail here, before the full comparison.
+bool MayBeKeyword(const char* p, const char* keyword) {
+  const char first = *keyword;
+  return *p == first || (first >= 'a' && first <= 'z' && *p == first - 'a' + 'A');
+}
+
+}  // namespace
+
 bool StartsWithKeyword(char*& text, const char* keyword) {
-  char* p = text;
-  SkipSpace(p);
-  if (*p == '.') ++p;
-  if (!MatchKeyword(p, keyword)) return false;
+  char* p = KeywordStart(text);
+  if (!MayBeKeyword(p, keyword) || !MatchKeyword(p, keyword)) return false;
   text = p;
   return true;
 }
@@ -143,11 +160,15 @@ int SkipBlock() {
     CountStatement();
     char* p = LineBuffer;
     bool opens = false;
-    for (const char* opener : kOpeners) {
-      char* q = p;
-      if (StartsWithKeyword(q, opener)) {
-        opens = true;
-        break;
+    // The openers share their first character: most statements are tested
+    // against all of them at once.
+    if (MayBeKeyword(KeywordStart(p), kOpeners[0])) {
+      for (const char* opener : kOpeners) {
+        char* q = p;
+        if (StartsWithKeyword(q, opener)) {
+          opens = true;
+          break;
+        }
       }
     }
     if (opens) {

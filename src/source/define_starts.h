@@ -32,6 +32,35 @@ inline bool QuickStartsCurrent() {
   return QuickStarts.Changes == DefineTable.StartChanges();
 }
 
+inline bool StartsName(char c) { return IsLetter(c) || c == '_'; }
+
+// Whether the character at p continues an identifier. From, before p, is
+// outside any identifier: an identifier starts at the first letter or '_'
+// of a run of name characters, so p continues one when any of the run
+// before it is one (looked for from p back, where it mostly is near).
+inline bool InsideIdentifier(const char* from, const char* p) {
+  for (const char* run = p; run > from && IsLabelChar(run[-1]); --run)
+    if (StartsName(run[-1])) return true;
+  return false;
+}
+
+// Whether a define's name may start at p, a character some define's name
+// starts with, in text that starts outside any identifier. A mark after a
+// letter or '_' continues a name; after a digit it may too, when a letter
+// or '_' starts the run of name characters.
+inline bool MayStartDefineName(const char* text, const char* p) {
+  return p == text || (!StartsName(p[-1]) && !InsideIdentifier(text, p));
+}
+
+// Whether the reader's copy of a statement's plain prefix, with its look
+// for define names, is still the first substitution scan's result: the
+// characters were as they are now, few enough for the block scan, and no
+// macro argument can replace a name. (The block comments are the caller's
+// to check.)
+inline bool ReaderCopyStands() {
+  return !InMacroExpansion && QuickStartsCurrent() && QuickStarts.Count >= 0;
+}
+
 // Asked for every statement scanned.
 inline const CQuickStarts& CurrentQuickStarts() {
   if (!QuickStartsCurrent()) RemakeQuickStarts();
@@ -40,16 +69,37 @@ inline const CQuickStarts& CurrentQuickStarts() {
 
 #ifdef BRIMVEX_BYTE_BLOCKS
 // Marks the bytes of a block that some define's name starts with (with
-// quick.Count > 0): three comparisons whatever the count, cheaper than a
-// test of it. Made before a scan's loop: its copies of the characters stay
+// quick.Count > 0): with Marks 3, three comparisons whatever the count,
+// cheaper than a test of it; with Marks 1, for a Count of 1 (the built-in
+// defines all start with '_', so most programs have that one), a single
+// comparison. Made before a scan's loop: its copies of the characters stay
 // in registers, where the scan's stores to char buffers would make the
 // compiler read them from memory again for every block.
+template <int Marks = kMaxQuickStarts>
 struct CQuickMarker {
-  CScanBlock First, Second, Third;
-  explicit CQuickMarker(const CQuickStarts& quick)
-      : First(quick.Splat[0]), Second(quick.Splat[1]), Third(quick.Splat[2]) {}
-  CScanBlock operator()(CScanBlock x) const { return (x == First) | (x == Second) | (x == Third); }
+  static_assert(Marks >= 1 && Marks <= kMaxQuickStarts);
+  CScanBlock Splat[Marks];
+  explicit CQuickMarker(const CQuickStarts& quick) {
+    for (int i = 0; i < Marks; ++i) Splat[i] = quick.Splat[i];
+  }
+  CScanBlock operator()(CScanBlock x) const {
+    CScanBlock marks = x == Splat[0];
+    for (int i = 1; i < Marks; ++i) marks |= x == Splat[i];
+    return marks;
+  }
 };
+
+// One bit per marked byte of a block, the first byte lowest.
+inline unsigned MarkBits(CScanBlock marks) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(marks)));
+#else
+  unsigned bits = 0;
+  for (int i = 0; i < kScanBlock; ++i)
+    if (marks[i]) bits |= 1u << i;
+  return bits;
+#endif
+}
 
 // The marks of block x that do not follow a letter or '_' (after one, the
 // byte continues an identifier); afterLetter: the byte before x is one.

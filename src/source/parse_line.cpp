@@ -9,6 +9,7 @@
 #include "driver/driver.h"
 #include "expr/expr.h"
 #include "output/output.h"
+#include "source/define_starts.h"
 #include "source/source.h"
 #include "tables/tables.h"
 
@@ -20,7 +21,6 @@ namespace {
 // Statements handled in the current pass, from every source: file lines,
 // generated ones (DUP, .N, macros) and skipped or read by block readers.
 uint32_t StatementsThisPass = 0;
-int CountedPass = 0;
 
 // `##` with an optional alignment (4 by default) raises the map address.
 bool TakeMapAlignment() {
@@ -72,14 +72,20 @@ size_t SavedExtent(const char* buffer) {
   const CHeldComment held;
   const bool savedExpanding = ExpandingLines;
   ExpandingLines = true;
+  // The statements are texts: only their bytes up to the NUL are copied.
   char original[kLineBufferSize];
-  std::memcpy(original, LineBuffer, sizeof(original));
+  const void* const originalEnd = std::memchr(LineBuffer, 0, sizeof(LineBuffer) - 1);
+  const size_t originalSize =
+      (originalEnd ? static_cast<size_t>(static_cast<const char*>(originalEnd) - LineBuffer) : sizeof(LineBuffer) - 1) + 1;
+  std::memcpy(original, LineBuffer, originalSize);
+  original[originalSize - 1] = 0;
+  const size_t repeatedSize = std::strlen(repeated) + 1;
   // END stops the repetitions as it stops every other source of statements.
   for (uint32_t i = 0; i < count && AssemblyRunning; ++i) {
-    std::memcpy(LineBuffer, repeated, sizeof(LineBuffer));
+    std::memcpy(LineBuffer, repeated, repeatedSize);
     ParseExpandedLine();
   }
-  std::memcpy(LineBuffer, original, sizeof(LineBuffer));
+  std::memcpy(LineBuffer, original, originalSize);
   ExpandingLines = savedExpanding;
   LineListed = true;
 }
@@ -101,10 +107,6 @@ inline bool MayNameMacroOrStructure() {
 
 // Every statement of every pass comes here: kept inline in ParseLine.
 inline void CountThisStatement() {
-  if (CountedPass != PassNumber) {
-    CountedPass = PassNumber;
-    StatementsThisPass = 0;
-  }
   if (++StatementsThisPass > kMaxStatementsPerPass) TooManyStatements();
 }
 
@@ -112,11 +114,9 @@ inline void CountThisStatement() {
 
 void CountStatement() { CountThisStatement(); }
 
-void ParseLine() {
-  const int plainPrefix = ReadPlainPrefix;
-  const bool prefixCopied = ReadPrefixCopied;
-  ReadPlainPrefix = -1;
-  ReadPrefixCopied = false;
+void StartStatementCount() { StatementsThisPass = 0; }
+
+void ParseLine(int plainPrefix, bool prefixCopied) {
   CountThisStatement();
   CommentDelta = 0;
   SubstitutionLevel = 0;
@@ -125,19 +125,29 @@ void ParseLine() {
     return;
   }
 
-  const bool commentWasOpen = CommentDepth > 0;
-  ParsePointer = SubstituteStatement(LineBuffer, plainPrefix, prefixCopied);
-  if (CharacterConversion) ConvertCharacters(ParsePointer);
-
-  // A statement that starts inside a block comment and does not close it
-  // is skipped, whatever comments it opens and closes itself.
-  const bool insideComment = commentWasOpen && CommentDepth > 0;
-  const int opened = CommentDelta;
-  MergeCommentDepth();
-  if (insideComment) {
-    ListSkippedLine(LineBuffer);
-    return;
+  int opened = 0;
+  if (prefixCopied && CommentDepth == 0 && ReaderCopyStands() &&
+      static_cast<unsigned>(plainPrefix) < static_cast<unsigned>(kSubstBufferSize)) {
+    // The reader has done the first substitution scan's work already: the
+    // code part is in SubstBuffer1, with nothing in it to replace and no
+    // comment opened, and the ';' comment after it is cut off here.
+    ++SubstitutionLevel;
+    SubstBuffer1[plainPrefix] = 0;
+    ParsePointer = SubstBuffer1;
+  } else {
+    const bool commentWasOpen = CommentDepth > 0;
+    ParsePointer = SubstituteStatement(LineBuffer, plainPrefix);
+    // A statement that starts inside a block comment and does not close it
+    // is skipped, whatever comments it opens and closes itself.
+    const bool insideComment = commentWasOpen && CommentDepth > 0;
+    opened = CommentDelta;
+    MergeCommentDepth();
+    if (insideComment) {
+      ListSkippedLine(LineBuffer);
+      return;
+    }
   }
+  if (CharacterConversion) ConvertCharacters(ParsePointer);
 
   if (*ParsePointer) {
     const int outerOpened = OpenedComments;
@@ -168,7 +178,7 @@ void ParseExpandedLine() {
   std::memcpy(saved.Second.get(), SubstBuffer2, keepSecond);
 
   ++CompiledLines;
-  ParseLine();
+  ParseLine(-1, false);
 
   SubstBuffer1[0] = SubstBuffer2[0] = 0;
   std::memcpy(SubstBuffer1, saved.First.get(), keepFirst);

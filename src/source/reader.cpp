@@ -1,5 +1,6 @@
 // Finding and opening source files, and cutting their bytes into statements:
 // one per physical line, or several where colons separate them.
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -171,23 +172,21 @@ void StartStatement(char blank) {
   if (blank) Put(blank);
 }
 
-// Terminates the statement, counts its physical line, and parses it unless
-// the caller collects statements itself; the scanner flags are clear.
-[[gnu::always_inline]] inline void HandOver(bool parse, bool lineEnd) {
-  LineBuffer[Length] = 0;
+// Terminates the statement of length bytes, counts its physical line, and
+// parses it unless the caller collects statements itself; the scanner flags
+// are clear. Prefix and copied as ParseLine takes them.
+[[gnu::always_inline]] inline void HandOver(bool parse, bool lineEnd, int length, int prefix, bool copied) {
+  LineBuffer[length] = 0;
   CountPhysicalLine();
   if (lineEnd) Reader.NewPhysicalLine = true;
-  if (parse) {
-    ReadPlainPrefix = FirstSpecial < 0 ? Length : FirstSpecial;
-    ParseLine();
-  }
+  if (parse) ParseLine(prefix, copied);
 }
 
 void Deliver(bool parse, bool lineEnd) {
   // The flags of a finished line must not leak into statements that a
   // directive reads itself while this one is parsed.
   if (lineEnd) ClearScannerFlags();
-  HandOver(parse, lineEnd);
+  HandOver(parse, lineEnd, Length, FirstSpecial < 0 ? Length : FirstSpecial, false);
 }
 
 struct PlainTable {
@@ -220,21 +219,42 @@ void NoteFlags() {
 #ifdef BRIMVEX_BYTE_BLOCKS
 // The control characters of x but the tab: line ends, the end mark and NUL
 // among them. A tab is plain wherever a block is scanned.
-// (A mask and a test for zero: SSE2 has no unsigned comparison of bytes.)
-inline CScanBlock ControlMarks(CScanBlock x) { return ((x & 0xE0) == 0) & ~(x == '\t'); }
+// SSE2 has no unsigned comparison of bytes, but an unsigned minimum: a
+// minimum, a comparison and an exclusive or, not the four steps of a mask
+// and two tests.
+inline CScanBlock ControlMarks(CScanBlock x) {
+#if defined(__SSE2__)
+  // The bytes up to 31 are those their minimum with 31 leaves as they are;
+  // the tab is one of them, so the exclusive or clears it.
+  const __m128i v = reinterpret_cast<__m128i>(x);
+  const CScanBlock low = reinterpret_cast<CScanBlock>(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v));
+  return low ^ (x == '\t');
+#else
+  return ((x & 0xE0) == 0) & ~(x == '\t');
+#endif
+}
+
+// The quotes, slashes, colons and ';' of x: what needs a decision in the
+// code of a statement. Pairs that differ in one bit take one test each:
+// '\'' (0x27) and '/' (0x2F) differ only in 0x08, ':' and ';' only in 0x01.
+inline CScanBlock CodeMarks(CScanBlock x) { return (x == '"') | ((x & 0xF7) == '\'') | ((x | 1) == ';'); }
 #endif
 
 // Skips whole blocks in which no byte can need a decision in the given
 // state, and returns the first byte that may: a control character (line
 // ends and the end mark are among them), or one of the state's own
-// characters. Blanks before the end of the label field are left to the table.
+// characters.
 const char* SkipQuietBlocks(const char* p, uint8_t bit) {
 #ifdef BRIMVEX_BYTE_BLOCKS
-  if (bit == PLAIN_LABEL) return p;
+  typedef signed char CSignedBlock __attribute__((vector_size(kScanBlock)));
   for (;; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
-    CScanBlock stop = ControlMarks(x);
-    if (bit == PLAIN_CODE) stop |= (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
+    CScanBlock stop;
+    // In the label field every blank stops (the bytes from 0x80 are blanks
+    // too), and with them the control characters.
+    if (bit == PLAIN_LABEL) stop = reinterpret_cast<CScanBlock>(reinterpret_cast<CSignedBlock>(x) < 33) | CodeMarks(x);
+    else stop = ControlMarks(x);
+    if (bit == PLAIN_CODE) stop |= CodeMarks(x);
     else if (bit == PLAIN_SINGLE) stop |= x == '\'';
     else if (bit == PLAIN_DOUBLE) stop |= x == '"';
     const int first = FirstMarked(stop);
@@ -265,76 +285,201 @@ const char* SkipQuietBlocks(const char* p, uint8_t bit) {
   Reader.Position += count;
 }
 
+// Whether the identifier (letter or '.', then letters, digits, '_') at the
+// start of text is a directive name: the instruction word's key, read where
+// it stands (no directive has an empty name).
+bool StartsWithDirective(char* text) {
+  if (!IsLetter(*text) && *text != '.') return false;
+  CNameKey key;
+  return ScanInstructionKey(text, key) && DirectiveTable.Contains(key);
+}
+
+// Whether the colon at colon, the first byte of a plain line to need a
+// decision, is the one that ends a label: the general path puts a blank
+// after it and goes on past the label field. Not so for a colon after a
+// blank (the label field has ended: it separates statements), for one
+// after a directive's name, or for two colons (left to the general path).
+bool EndsLabelField(const char* start, size_t colon) {
+  if (colon == 0 || start[colon + 1] == ':') return false;
+  for (size_t i = 0; i < colon; ++i)
+    if (IsBlank(start[i])) return false;
+  // LineBuffer holds the word: no name character follows it at the colon.
+  return !StartsWithDirective(LineBuffer);
+}
+
 // Most lines hold no colon, quote, slash or control character but the tab
 // before their line end or a ';' comment: such a line, read whole from the
 // start of a fresh statement, is taken in one step, without the scanner
 // states: the flags the general path would set for it, its line end would
 // clear again. False, with nothing taken (LineBuffer, and SubstBuffer1 when
 // copying, may have been written), for any other line, or one that the read
-// buffer does not hold to its line end.
+// buffer does not hold to its line end. The line taken is described in
+// line (Named: a define's name may start in the code part); Length and
+// FirstSpecial are left as they are: the statement is handed over from line.
 //
 // Copying (only for a statement handed straight to ParseLine, whose first
 // substitution scan writes SubstBuffer1 anyway, so nothing there is still in
-// use), the code part also goes into SubstBuffer1, and the blocks are looked
-// at for a place where a define's name may start: where there is none,
-// ReadPrefixCopied tells substitution that its work is done.
-template <bool copy>
-bool TakePlainLine() {
-#ifdef BRIMVEX_BYTE_BLOCKS
-  const char* const start = Reader.Buffer + Reader.Position;
-  // As substitution last made them: it trusts ReadPrefixCopied only where
+// use), the code part also goes into SubstBuffer1, and with marks (1 or 3:
+// the comparisons of a CQuickMarker) the blocks are looked at for a place
+// where a define's name may start: where there is none, the copied prefix
+// tells substitution that its work is done. Without marks (the start
+// characters are none, or too many for the block scan) nothing is looked
+// for: with none there is nothing to find, and too many make substitution
+// scan the statement itself.
+struct PlainLine {
+  int Length;  // to the line end
+  int Prefix;  // to the ';' comment, or the whole line
+  bool Named;
+  // Not taken: where the first byte that needs a decision is, when it is
+  // a quote, a slash, a colon or ';' (all before it is in LineBuffer
+  // already); -1 otherwise.
+  int Resume;
+};
+// Scans the blocks of a plain line from its byte at, outside any quote or
+// comment, to the first byte that needs a decision, and returns its place
+// in end; false when the statement has no room for the blocks. Every block
+// goes into the statement as it is read, Shift bytes further on (1 past a
+// label's colon: the general path puts a blank after it), and copying into
+// SubstBuffer1 too, where with marks it is looked at for define names.
+template <bool copy, int marks, size_t Shift>
+[[gnu::always_inline]] inline bool ScanPlainBlocks(const char* start, size_t at, bool& named, size_t& end) {
+  // As substitution last made them: it trusts the copied prefix only where
   // they are still current, and where they are few enough for the block
   // scan (their marks mean nothing otherwise).
-  const CQuickMarker quickMarks(QuickStarts);
-  bool named = false;
-  // Every block scanned goes into the statement as it is read; a line too
-  // long for whole blocks is left to the general path. The line end put
-  // after the bytes read stops both scans.
-  size_t at = 0;
-  int first;
+  [[maybe_unused]] const CQuickMarker<marks ? marks : 1> quickMarks(QuickStarts);
   for (;; at += kScanBlock) {
-    if (at + kScanBlock > sizeof(LineBuffer)) return false;
+    if (at + Shift + kScanBlock > sizeof(LineBuffer)) return false;
     const CScanBlock x = LoadScanBlock(start + at);
-    StoreScanBlock(LineBuffer + at, x);
-    const CScanBlock stop = ControlMarks(x) | (x == '"') | (x == '\'') | (x == '/') | ((x | 1) == ';');  // ':' ';'
-    first = FirstMarked(stop);
+    StoreScanBlock(LineBuffer + at + Shift, x);
+    const CScanBlock stop = ControlMarks(x) | CodeMarks(x);
+    const int first = FirstMarked(stop);
     if constexpr (copy) {
-      StoreScanBlock(SubstBuffer1 + at, x);
-      // Most marks are a '_' inside a name: only a block with one is looked
-      // at more closely. After a digit a name may start too: such a mark
-      // is left to substitution.
-      const CScanBlock marks = quickMarks(x);
-      if (FirstMarked(marks) < first) [[unlikely]] {
-        const bool afterLetter = at > 0 && (IsLetter(start[at - 1]) || start[at - 1] == '_');
-        named |= FirstMarked(MarksNotAfterLetter(marks, x, afterLetter)) < first;
+      StoreScanBlock(SubstBuffer1 + at + Shift, x);
+      // Most marks are a '_' inside a name, and many names have one: each
+      // mark before the block's stop is judged as substitution would judge
+      // it, mostly by the byte before it. The line holds no quote or
+      // comment before the stop, and starts outside any identifier (a
+      // label's colon, where the statement has a blank, ends a name too).
+      if constexpr (marks > 0) {
+        for (unsigned bits = MarkBits(quickMarks(x)) & ((1u << first) - 1); bits; bits &= bits - 1) {
+          if (MayStartDefineName(start, start + at + std::countr_zero(bits))) {
+            named = true;
+            break;
+          }
+        }
       }
     }
-    if (first < kScanBlock) break;
+    if (first < kScanBlock) {
+      end = at + first;
+      return true;
+    }
   }
-  size_t end = at + first;
+}
+
+// The end of a plain line from the first stop of its code part (end): its
+// ';' comment and its line end. Shift as ScanPlainBlocks had it.
+template <size_t Shift>
+[[gnu::always_inline]] inline bool FinishPlainLine(const char* start, size_t end, bool named, PlainLine& line) {
   int comment = -1;
   if (start[end] == ';') {
-    comment = static_cast<int>(end);
-    for (at = end + 1;; at += kScanBlock) {
-      if (at + kScanBlock > sizeof(LineBuffer)) return false;
+    comment = static_cast<int>(end + Shift);
+    size_t at = end + 1;
+    int first;
+    for (;; at += kScanBlock) {
+      if (at + Shift + kScanBlock > sizeof(LineBuffer)) return false;
       const CScanBlock x = LoadScanBlock(start + at);
-      StoreScanBlock(LineBuffer + at, x);
+      StoreScanBlock(LineBuffer + at + Shift, x);
       if ((first = FirstMarked(ControlMarks(x))) < kScanBlock) break;
     }
     end = at + first;
   }
   const char* const p = start + end;
-  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End || end > static_cast<size_t>(kLineLimit))
+  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End || end + Shift > static_cast<size_t>(kLineLimit))
     return false;
-  Length = static_cast<int>(end);
-  FirstSpecial = comment;
-  if constexpr (copy) ReadPrefixCopied = !named;
+  line.Length = static_cast<int>(end + Shift);
+  line.Prefix = comment < 0 ? line.Length : comment;
+  line.Named = named;
   Reader.Position += end + 1;  // the line end too
-  TakeNext(*p == '\n' ? '\r' : '\n');
+  // The other line end character after this one belongs to it. Where the
+  // next byte is none (most lines), it is not looked for: the line end put
+  // after the bytes read is one, so the end of the buffer still goes to
+  // TakeNext, which reads on to see the byte after it.
+  if (p[1] == '\n' || p[1] == '\r') TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
+}
+
+template <bool copy, int marks>
+bool TakePlainLine(PlainLine& line) {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  const char* const start = Reader.Buffer + Reader.Position;
+  bool named = false;
+  line.Resume = -1;
+  // The line end put after the bytes read stops every scan.
+  size_t end;
+  if (!ScanPlainBlocks<copy, marks, 0>(start, 0, named, end)) return false;
+  // The stops below 32 are the control characters (the tab is none).
+  if (static_cast<unsigned char>(start[end]) >= 32) {
+    line.Resume = static_cast<int>(end);
+    line.Named = named;
+  }
+  return FinishPlainLine<0>(start, end, named, line);
 #else
+  line.Resume = -1;
   return false;
 #endif
+}
+
+// A line TakePlainLine turned away at a colon (line.Resume) that ends a
+// label: taken from the colon on, with the blank the general path puts
+// after it. Out of line: the scan of most lines keeps its registers.
+template <bool copy, int marks>
+[[gnu::noinline]] bool TakeLabelLine(PlainLine& line) {
+#ifdef BRIMVEX_BYTE_BLOCKS
+  const char* const start = Reader.Buffer + Reader.Position;
+  const size_t colon = static_cast<size_t>(line.Resume);
+  if (start[colon] != ':' || !EndsLabelField(start, colon)) return false;
+  LineBuffer[colon + 1] = ' ';
+  if constexpr (copy) SubstBuffer1[colon + 1] = ' ';
+  bool named = line.Named;
+  size_t end;
+  return ScanPlainBlocks<copy, marks, 1>(start, colon + 1, named, end) && FinishPlainLine<1>(start, end, named, line);
+#else
+  (void)line;
+  return false;
+#endif
+}
+
+// A line not taken whole that starts with its indentation goes on from its
+// first byte that needs a decision (resume), in the state the bytes before
+// it leave the scanner: past the label field, which the first blank ended.
+// Those bytes, none of them a control character but the tab, are what the
+// general path would have copied, with no other flag set. False, with
+// nothing done, for a line that starts with its label field.
+bool ResumePlainRun(int resume) {
+  // Too long a run is left to the general path, which reports it.
+  if (resume > kLineLimit || !IsBlank(Reader.Buffer[Reader.Position])) return false;
+  Length = resume;
+  Reader.Position += static_cast<size_t>(resume);
+  Reader.PastLabelField = true;
+  Reader.Plain = PLAIN_CODE;
+  return true;
+}
+
+// TakePlainLine for a statement that ParseLine gets straight away, with as
+// many marks as the define start characters need.
+bool TakePlainStatement(PlainLine& line) {
+  const int count = QuickStarts.Count;
+  if (count == 1) return TakePlainLine<true, 1>(line);
+  if (count > 1) return TakePlainLine<true, 3>(line);
+  return TakePlainLine<true, 0>(line);
+}
+
+// TakeLabelLine as TakePlainStatement chose TakePlainLine.
+bool TakeLabelStatement(PlainLine& line) {
+  const int count = QuickStarts.Count;
+  if (count == 1) return TakeLabelLine<true, 1>(line);
+  if (count > 1) return TakeLabelLine<true, 3>(line);
+  return TakeLabelLine<true, 0>(line);
 }
 
 // Copies the run of plain bytes at the read position into the statement.
@@ -364,21 +509,6 @@ void CopyPlainRun() {
   AppendRun(start, count);
 }
 
-// Whether the identifier (letter or '.', then letters, digits, '_') at the
-// start of text is a directive name. Directive names are short: a longer
-// word is none, and needs no copy.
-bool StartsWithDirective(const char* text) {
-  char word[32];
-  size_t length = 0;
-  if (IsLetter(*text) || *text == '.') {
-    do {
-      if (length + 1 >= sizeof(word)) return false;
-      word[length++] = *text++;
-    } while (IsAlnum(*text) || *text == '_');
-  }
-  word[length] = 0;
-  return DirectiveTable.Contains(word);
-}
 
 }  // namespace
 
@@ -405,12 +535,16 @@ void ReadLines(bool parse) {
     // in the label state no quote, comment or label-field flag is set
     // either (the state would show it), and taking a plain line sets none:
     // the flags are clear for HandOver.
-    if (Length == 0 && Reader.Plain == PLAIN_LABEL &&
-        (parse ? TakePlainLine<true>() : TakePlainLine<false>())) {
-      HandOver(parse, true);
-      if (!parse) return;
-      StartStatement(Reader.ContinuedStatement ? ' ' : 0);
-      continue;
+    if (Length == 0 && Reader.Plain == PLAIN_LABEL) {
+      PlainLine line;
+      if ((parse ? TakePlainStatement(line) : TakePlainLine<false, 0>(line)) ||
+          (line.Resume > 0 && !ResumePlainRun(line.Resume) &&
+           (parse ? TakeLabelStatement(line) : TakeLabelLine<false, 0>(line)))) {
+        HandOver(parse, true, line.Length, line.Prefix, !line.Named);
+        if (!parse) return;
+        StartStatement(Reader.ContinuedStatement ? ' ' : 0);
+        continue;
+      }
     }
     // Most bytes need no decision: whole runs of them are copied at once.
     CopyPlainRun();

@@ -13,6 +13,8 @@
 #include "source/source.h"
 #include "tables/tables.h"
 
+bool RepeatBlockRecording = false;
+
 namespace {
 
 // The text that the open blocks have recorded, as it was read. A block that
@@ -63,6 +65,10 @@ struct RepeatBlock {
 std::vector<std::unique_ptr<RepeatBlock>> RepeatStack;
 // Blocks replayed to the end, for the next DUPs to take.
 std::vector<std::unique_ptr<RepeatBlock>> SpareBlocks;
+
+// Every statement asks whether a block records: the answer is kept up to
+// date here, after each change of the stack or of its innermost block.
+void NoteRecording() { RepeatBlockRecording = !RepeatStack.empty() && !RepeatStack.back()->Finished; }
 
 void Append(RepeatBlock& block, const char* text) {
   const size_t length = std::strlen(text);
@@ -136,6 +142,7 @@ void Replay(RepeatBlock& block) {
     (*it)->Clear();
     SpareBlocks.push_back(std::move(*it));
     RepeatStack.erase(it);
+    NoteRecording();
   }
   ListLine();
 }
@@ -154,6 +161,7 @@ void CloseRepeat(const char* withoutMessage) {
     return;
   }
   block.Finished = true;
+  NoteRecording();
   // The closing statement keeps the text before its word (taken as four
   // characters, so a dotted .EDUP leaves its dot).
   const char* end = ParsePointer - 4;
@@ -163,8 +171,6 @@ void CloseRepeat(const char* withoutMessage) {
 }
 
 }  // namespace
-
-bool RepeatRecording() { return !RepeatStack.empty() && !RepeatStack.back()->Finished; }
 
 // Kept out of line: ParseLine, which calls it, is the hot path of every statement.
 [[gnu::noinline]] void RecordRepeatStatement() {
@@ -205,6 +211,7 @@ void DupDirective() {
   Append(*block, ParsePointer);
   block->StatementText = ParsePointer;
   RepeatStack.push_back(std::move(block));
+  NoteRecording();
 }
 
 void EdupDirective() { CloseRepeat("[EDUP/ENDR] End repeat without repeat"); }
@@ -219,5 +226,6 @@ void ReportOpenBlocks() {
     ReportError("[DUP/REPT] No closing EDUP", nullptr, LEVEL_FATAL);
   }
   RepeatStack.clear();
+  NoteRecording();
   ReportOpenComment();
 }

@@ -62,20 +62,10 @@ extern int SubstitutionLevel;
 extern int CommentDepth;
 extern int CommentDelta;
 char* SubstituteLine(char* text);
-// The statement the reader hands to ParseLine: the length of its start in
-// which no byte but an identifier's can need a decision of substitution (no
-// quote, slash, comment start or NUL), or -1 when not known. ParseLine takes
-// it and sets it back to -1, so that it describes that statement alone.
-extern int ReadPlainPrefix;
-// Set with ReadPlainPrefix when the reader has also put that prefix into
-// SubstBuffer1 and found no place in it where a define's name may start
-// (outside macro expansions); the prefix then ends at the statement's end or
-// at its ';' comment. ParseLine takes it and clears it.
-extern bool ReadPrefixCopied;
 // SubstituteLine of a statement whose first plainPrefix bytes hold nothing
-// but identifiers and plain characters (plainPrefix -1: not known); copied:
-// as ReadPrefixCopied tells of it.
-char* SubstituteStatement(char* text, int plainPrefix, bool copied);
+// but identifiers and plain characters: no quote, slash, comment start or
+// NUL (plainPrefix -1: not known).
+char* SubstituteStatement(char* text, int plainPrefix);
 // The end of the statement buffer (LineBuffer, SubstBuffer1, SubstBuffer2)
 // that holds text, up to which a block scan may read ahead of the text's
 // end; text itself when it lies in none of them. Asked once or twice per
@@ -131,7 +121,14 @@ constexpr uint32_t kMaxStatementsPerPass = 1u << 16;
 constexpr uint32_t kMaxStatementsPerPass = 1u << 24;
 #endif
 void CountStatement();
-void ParseLine();
+// Every pass starts its count from zero.
+void StartStatementCount();
+// Parses the statement in LineBuffer; plainPrefix as SubstituteStatement
+// takes it. Copied: the reader has also put that prefix into SubstBuffer1
+// and found no place in it where a define's name may start; the prefix then
+// ends at the statement's end or at its ';' comment. Anything but the
+// reader passes -1 and false.
+void ParseLine(int plainPrefix, bool copied);
 void ParseExpandedLine();
 bool ParseMacroOrStructure();
 void ParseInstruction();
@@ -156,7 +153,8 @@ void EndifDirective();
 
 // ---- Repetition blocks ------------------------------------------------------------
 // True while the innermost DUP block records its body.
-bool RepeatRecording();
+extern bool RepeatBlockRecording;
+inline bool RepeatRecording() { return RepeatBlockRecording; }
 // ParseLine's hook while a block records: the statement joins the body.
 void RecordRepeatStatement();
 void DupDirective();   // DUP, REPT

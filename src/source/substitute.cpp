@@ -103,7 +103,6 @@ CQuickStarts QuickStarts;
 
 namespace {
 
-bool StartsName(char c) { return IsLetter(c) || c == '_'; }
 
 // From p (outside comments and strings, not inside an identifier) to the
 // first character that may need a decision: the end, a comment start, a
@@ -115,7 +114,7 @@ bool StartsName(char c) { return IsLetter(c) || c == '_'; }
   if (InMacroExpansion) return p;
   const CQuickStarts& quick = CurrentQuickStarts();
   if (quick.Count < 0) return p;
-  const CQuickMarker quickMarks(quick);
+  const CQuickMarker<> quickMarks(quick);
   // The start is outside any identifier.
   for (const char* const from = p; p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
@@ -130,17 +129,6 @@ bool StartsName(char c) { return IsLetter(c) || c == '_'; }
   return p;
 }
 
-// Whether the character at p continues an identifier. From, before p, is
-// outside any identifier: an identifier starts at the first letter or '_'
-// of a run of name characters.
-bool InsideIdentifier(const char* from, const char* p) {
-  const char* run = p;
-  while (run > from && IsLabelChar(run[-1])) --run;
-  for (; run < p; ++run)
-    if (StartsName(*run)) return true;
-  return false;
-}
-
 // Within the first n bytes of text, in which the reader found no quote,
 // slash, comment start or NUL: the first character some define's name
 // starts with that starts a name; text + n when there is none. Null when
@@ -149,14 +137,10 @@ bool InsideIdentifier(const char* from, const char* p) {
   char* const end = text + n;
   const CQuickStarts& quick = CurrentQuickStarts();
   if (quick.Count <= 0) return quick.Count == 0 ? end : nullptr;
-  // A mark after a letter or '_' continues a name; after a digit it may
-  // too, when a letter or '_' starts the run of name characters.
-  auto startsHere = [text](const char* p) {
-    return p == text || (!StartsName(p[-1]) && !InsideIdentifier(text, p));
-  };
+  auto startsHere = [text](const char* p) { return MayStartDefineName(text, p); };
   char* p = text;
 #ifdef BRIMVEX_BYTE_BLOCKS
-  const CQuickMarker quickMarks(quick);
+  const CQuickMarker<> quickMarks(quick);
   for (; p < end && p + kScanBlock <= limit; p += kScanBlock) {
     const CScanBlock x = LoadScanBlock(p);
     CScanBlock starts = quickMarks(x);
@@ -386,25 +370,7 @@ char* ScanFrom(char* text, const ScanKind& kind, const char* limit, char* known)
 
 char* SubstituteLine(char* text) { return Scan(text, kFirstScan); }
 
-int ReadPlainPrefix = -1;
-
-bool ReadPrefixCopied = false;
-
-char* SubstituteStatement(char* text, int plainPrefix, bool copied) {
-  // The reader has done the first scan's work already: the code part is in
-  // SubstBuffer1, with nothing in it to replace, and the comment after it is
-  // cut off by the end put there.
-  // The reader looked for define names with the start characters as they
-  // were before any statement since could change them: a remake here means
-  // they have changed, and the reader's answer is void.
-  if (copied && !CommentDepth && !CommentDelta && !InMacroExpansion && QuickStartsCurrent() &&
-      QuickStarts.Count >= 0 && static_cast<unsigned>(plainPrefix) < static_cast<unsigned>(kSubstBufferSize)) {
-    ++SubstitutionLevel;
-    SubstBuffer1[plainPrefix] = 0;
-    return SubstBuffer1;
-  }
-  return Scan(text, kFirstScan, plainPrefix);
-}
+char* SubstituteStatement(char* text, int plainPrefix) { return Scan(text, kFirstScan, plainPrefix); }
 
 char* SubstituteAgain(char* text) { return Scan(text, kLaterScan); }
 

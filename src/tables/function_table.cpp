@@ -18,16 +18,7 @@ void FreeStringList(CStringList*& head) {
   }
 }
 
-namespace {
-
-uint64_t MixRest(uint64_t rest, unsigned char c) { return (rest ^ c) * 0x9E3779B97F4A7C15u; }
-
 static_assert(CFunctionTable::kSlots == 1 << 12, "slots take the hash's top 12 bits");
-unsigned SlotOf(uint64_t head, uint64_t rest, size_t length) {
-  return static_cast<unsigned>(((head ^ rest ^ length) * 0x9E3779B97F4A7C15u) >> 52);
-}
-
-}  // namespace
 
 CNameKey NameKeyOf(std::string_view name) {
   CNameKey key;
@@ -38,56 +29,14 @@ CNameKey NameKeyOf(std::string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (i < 8) key.Head |= uint64_t{c} << (8 * i);
-    else rest = MixRest(rest, c);
+    else rest = MixNameTail(rest, c);
   }
-  key.Slot = SlotOf(key.Head, rest, key.Length);
+  key.Slot = NameKeySlot(key.Head, rest, key.Length);
   return key;
 }
 
-namespace {
-
-// Letters, digits and '_': the characters of an instruction word after its
-// first, in one look-up each.
-struct CWordCharacters {
-  bool Is[256];
-  constexpr CWordCharacters() : Is() {
-    for (int c = 0; c < 256; ++c) Is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  }
-};
-constexpr CWordCharacters kWordCharacters;
-
-}  // namespace
-
-bool ScanInstructionKey(char*& p, CNameKey& key) {
-  char* word = p;  // a local: the blanks are skipped without a store each
-  SkipSpace(word);
-  p = word;
-  if (!IsLetter(*word) && *word != '.') return false;
-  const unsigned char* const start = reinterpret_cast<const unsigned char*>(word);
-  uint64_t head = *start;
-  int length = 1;
-  // Laid out as seven steps in a row: most words end within three.
-#pragma GCC unroll 8
-  for (int i = 1; i < 8; ++i) {
-    if (!kWordCharacters.Is[start[i]]) break;
-    head |= uint64_t{start[i]} << (8 * i);
-    ++length;
-  }
-  // Only a word that filled the head can go on.
-  const unsigned char* q = start + length;
-  uint64_t rest = 0;
-  if (length == 8)
-    while (kWordCharacters.Is[*q]) rest = MixRest(rest, *q++);
-  key.Text = word;
-  key.Length = static_cast<uint32_t>(q - start);
-  key.Head = head;
-  key.Slot = SlotOf(head, rest, key.Length);
-  p = word + key.Length;
-  return true;
-}
-
-bool CFunctionTable::SameTail(int number, const CNameKey& key) const {
-  return SameCharacters(names_[number].data() + 8, key.Text + 8, key.Length - 8);
+bool CFunctionTable::SameTail(int number, const char* text, uint32_t length) const {
+  return SameCharacters(names_[number].data() + 8, text + 8, length - 8);
 }
 
 bool CFunctionTable::InsertOne(const char* name, Handler handler) {

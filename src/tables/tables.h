@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "expr/expr.h"
+
 // ---- Text list ---------------------------------------------------------------------
 // A singly linked list node owning one text.
 struct CStringList {
@@ -44,11 +46,56 @@ struct CNameKey {
   uint32_t Slot;  // the first slot to probe in a table
 };
 CNameKey NameKeyOf(std::string_view name);
+
+// The parts of a key: the characters after the head mixed one at a time,
+// and the first slot to probe taken from the hash's top bits.
+inline uint64_t MixNameTail(uint64_t rest, unsigned char c) { return (rest ^ c) * 0x9E3779B97F4A7C15u; }
+inline unsigned NameKeySlot(uint64_t head, uint64_t rest, size_t length) {
+  return static_cast<unsigned>(((head ^ rest ^ length) * 0x9E3779B97F4A7C15u) >> 52);
+}
+
+// Letters, digits and '_': the characters of an instruction word after its
+// first, in one look-up each.
+struct CWordCharacters {
+  bool Is[256];
+  constexpr CWordCharacters() : Is() {
+    for (int c = 0; c < 256; ++c) Is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+};
+inline constexpr CWordCharacters kWordCharacters;
+
 // The word of the instruction field at p, read where it stands: after
 // blanks, a letter or '.', then letters, digits and '_' (the same word as
 // ScanInstruction's). False, with p after the blanks, when there is none;
-// otherwise p moves past the word.
-bool ScanInstructionKey(char*& p, CNameKey& key);
+// otherwise p moves past the word. Inline: every statement's instruction
+// word is read here, and its key then stays in registers for the look-up.
+[[gnu::always_inline]] inline bool ScanInstructionKey(char*& p, CNameKey& key) {
+  char* word = p;  // a local: the blanks are skipped without a store each
+  SkipSpace(word);
+  p = word;
+  if (!IsLetter(*word) && *word != '.') return false;
+  const unsigned char* const start = reinterpret_cast<const unsigned char*>(word);
+  uint64_t head = *start;
+  int length = 1;
+  // Laid out as seven steps in a row: most words end within three.
+#pragma GCC unroll 8
+  for (int i = 1; i < 8; ++i) {
+    if (!kWordCharacters.Is[start[i]]) break;
+    head |= uint64_t{start[i]} << (8 * i);
+    ++length;
+  }
+  // Only a word that filled the head can go on.
+  const unsigned char* q = start + length;
+  uint64_t rest = 0;
+  if (length == 8)
+    while (kWordCharacters.Is[*q]) rest = MixNameTail(rest, *q++);
+  key.Text = word;
+  key.Length = static_cast<uint32_t>(q - start);
+  key.Head = head;
+  key.Slot = NameKeySlot(head, rest, key.Length);
+  p = word + key.Length;
+  return true;
+}
 
 class CFunctionTable {
  public:
@@ -85,7 +132,7 @@ class CFunctionTable {
     while (const int number = slots_[slot]) {
       const Hot& hot = hot_[number];
       if (hot.Head == key.Head &&
-          (key.Length < 8 || (hot.Length == key.Length && (key.Length == 8 || SameTail(number, key)))))
+          (key.Length < 8 || (hot.Length == key.Length && (key.Length == 8 || SameTail(number, key.Text, key.Length)))))
         return number;
       slot = (slot + 1) & (kSlots - 1);
       if (slot == key.Slot) break;
@@ -101,7 +148,9 @@ class CFunctionTable {
     uint32_t Length = 0;
     bool DottedEnd = false;  // ".end" / ".END", refused at the start of a line
   };
-  bool SameTail(int number, const CNameKey& key) const;
+  // The key's parts, not the key: passed by address, the key would have to
+  // live in memory for every look-up.
+  bool SameTail(int number, const char* text, uint32_t length) const;
   uint16_t slots_[kSlots] = {};
   std::vector<Hot> hot_ = std::vector<Hot>(1);  // entry 0 stands for none
   std::vector<std::string> names_ = std::vector<std::string>(1);
