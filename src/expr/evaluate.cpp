@@ -256,7 +256,7 @@ bool IsLabelStart(char c) { return IsLetter(c) || c == '_' || c == '.' || c == '
 [[gnu::always_inline]] inline bool ParsePrimary(char*& p, uint32_t& value) {
   const char c = *p;
   // Labels first, the most frequent operands (no number starts like one).
-  if (IsLabelStart(c)) return ResolveLabel(p, value);
+  if (IsLabelStart(c)) return ResolvePlainLabel(p, value) || ResolveLabelInFull(p, value);
   if (c == 0) return false;  // the caller says what it expected
   if (IsDigit(c) && ScanShortDecimal(p, value)) return true;
   if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanNumber(p, value);

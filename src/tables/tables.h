@@ -8,6 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "driver/driver.h"
+#include "expr/expr.h"
+
 // ---- Text list ---------------------------------------------------------------------
 // A singly linked list node owning one text.
 struct CStringList {
@@ -138,6 +141,7 @@ class CLabelTable {
   // A slot holds an entry number (15 bits) and, above it, the low 17 bits
   // of the name's hash, compared before the entry is touched; 0 is empty.
   static constexpr int kNumberBits = 15;
+  static constexpr uint32_t kNumberMask = (1u << kNumberBits) - 1;
   static_assert(kMaxEntries < 1 << kNumberBits, "entry numbers fit below the tag");
 
   CLabelTable();
@@ -173,8 +177,8 @@ class CLabelTable {
   // GetValue, inline in labels.cpp for ResolveLabel, through which every
   // reference to a label goes.
   inline bool LookUp(std::string_view name, uint32_t& value);
-  friend bool ResolveLabel(char*& p, uint32_t& value);
-  int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent
+  friend bool ResolvePlainLabel(char*& p, uint32_t& value);
+  int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent (inline below)
   int Find(std::string_view name, uint32_t hash) const;
   int Find(std::string_view name) const;
   unsigned SlotOf(uint32_t hash) const { return hash >> (32 - slotBits_); }
@@ -208,7 +212,100 @@ extern uint64_t MacroScope;
 // Full name for a definition, or null after a reported error. The result
 // lives in a buffer that the next call overwrites.
 const char* ComposeLabelName(const char* text);
+
+// ---- The label look-up ----------------------------------------------------------------
+// Inline here: every reference to a label goes through it, and the
+// expression evaluator takes the plainest ones where they stand.
+
+// The name's hash, eight characters at a step. Slot positions are not
+// observable (every list walks the entries in their order), so any hash that
+// spreads the names serves. Inline: every reference to a label hashes its
+// name, and the call would cost as much as the hash of a short name.
+[[gnu::always_inline]] inline uint32_t LabelHash(std::string_view name) {
+  const char* const data = name.data();
+  const size_t size = name.size();
+  uint64_t h = size * 0x9E3779B97F4A7C15u;
+  auto mix = [&h](uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
+  };
+  auto read = [data](size_t at, size_t bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + at, bytes);
+    return word;
+  };
+  if (size >= 8) {
+    size_t i = 0;
+    for (; i + 8 < size; i += 8) mix(read(i, 8));
+    mix(read(size - 8, 8));  // the last eight, overlapping the word before
+  } else if (size >= 4) {
+    mix(read(0, 4) | read(size - 4, 4) << 32);
+  } else {
+    for (size_t i = 0; i < size; ++i) mix(static_cast<unsigned char>(data[i]));
+  }
+  return static_cast<uint32_t>(h >> 32);
+}
+
+// A slot's tag: the hash's low bits, above the entry number.
+inline uint32_t LabelTag(uint32_t hash) { return hash << CLabelTable::kNumberBits; }
+
+// The end of the name characters from p, stepped in a copy without a store
+// per byte (see SkipSpace). Two characters a step: the second is read only
+// once the first proved to be a name character, so never past the NUL.
+template <typename Char>
+[[gnu::always_inline]] inline Char* LabelNameEnd(Char* p) {
+  while (IsLabelChar(p[0]) && IsLabelChar(p[1])) p += 2;
+  if (IsLabelChar(*p)) ++p;
+  return p;
+}
+
+[[gnu::always_inline]] inline int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
+  const uint32_t tag = LabelTag(hash);
+  const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
+  const unsigned first = SlotOf(hash);
+  unsigned slot = first;
+  while (const uint32_t held = slots_[slot]) {
+    if ((held & ~kNumberMask) == tag) {
+      const Hot& entry = entries_[held & kNumberMask];
+      if (entry.NameLength == name.size() && SameCharacters(names_.data() + entry.NameAt, name.data(), name.size()))
+        return static_cast<int>(slot);
+    }
+    slot = (slot + 1) & mask;
+    if (slot == first) break;
+  }
+  return -1;
+}
+
+[[gnu::always_inline]] inline int CLabelTable::Find(std::string_view name, uint32_t hash) const {
+  const int slot = FindSlot(name, hash);
+  return slot < 0 ? 0 : static_cast<int>(slots_[slot] & kNumberMask);
+}
+
+// The plainest reference, most of them: outside modules, a name with no
+// prefix (macro scopes apply only to names that start with a dot), of at
+// most the label length, defined in the table. It is looked up where it
+// stands and changes nothing but its entry's use mark. False, with p where
+// it was, for any other reference: ResolveLabelInFull starts it again
+// (repeating the use mark is harmless).
+[[gnu::always_inline]] inline bool ResolvePlainLabel(char*& p, uint32_t& value) {
+  const char c = *p;
+  if (ModuleOpen || !(IsLetter(c) || c == '_')) return false;
+  char* const end = LabelNameEnd(p);
+  const size_t length = static_cast<size_t>(end - p);
+  if (length > static_cast<size_t>(kMaxLabelLength)) return false;
+  const std::string_view name(p, length);
+  const int number = LabelTable.Find(name, LabelHash(name));
+  if (!number) return false;
+  CLabelTable::Hot& entry = LabelTable.entries_[number];
+  if (entry.Placeholder == 0xFF) return false;
+  if (entry.Used == -1 && PassNumber != 3) entry.Used = 1;
+  value = entry.Value;
+  p = end;
+  return true;
+}
+// Any reference; the look-up of the rest of them.
 bool ResolveLabel(char*& p, uint32_t& value);
+bool ResolveLabelInFull(char*& p, uint32_t& value);
 // The pass-3 look-up of a name just defined, written as in its definition;
 // an over-long name was reported by the definition already.
 bool ResolveDefinition(const char* text, uint32_t& value);
