@@ -126,7 +126,8 @@ void BuildPrefix(bool local, bool global) {
 
 // ---- CLabelTable --------------------------------------------------------------------------
 
-CLabelTable::CLabelTable() : slots_(size_t{1} << kFirstSlotBits), slotBits_(kFirstSlotBits) {
+CLabelTable::CLabelTable() {
+  SetSlotCount(kFirstSlotBits);
   entries_.reserve(kMaxEntries + 1);
   entries_.emplace_back();
 }
@@ -146,16 +147,21 @@ CLabelEntry CLabelTable::Entry(int number) const {
   return entry;
 }
 
+void CLabelTable::SetSlotCount(int bits) {
+  slotBits_ = bits;
+  slots_.assign(size_t{1} << bits, 0);
+  slotMask_ = (1u << bits) - 1;
+  slotShift_ = 32 - bits;
+}
+
 void CLabelTable::Place(uint32_t hash, uint32_t number) {
-  const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
   unsigned slot = SlotOf(hash);
-  while (slots_[slot]) slot = (slot + 1) & mask;
+  while (slots_[slot]) slot = (slot + 1) & slotMask_;
   slots_[slot] = LabelTag(hash) | number;
 }
 
 void CLabelTable::Grow() {
-  ++slotBits_;
-  slots_.assign(size_t{1} << slotBits_, 0);
+  SetSlotCount(slotBits_ + 1);
   // An emptied entry is placed by the empty name it now answers to.
   for (int number = 1; number < count_; ++number)
     Place(LabelHash(NameOf(entries_[number])), static_cast<uint32_t>(number));
@@ -233,13 +239,13 @@ bool CLabelTable::IsUsed(std::string_view name) const {
 }
 
 bool CLabelTable::Remove(std::string_view name) {
-  const int slot = FindSlot(name, LabelHash(name));
-  if (slot < 0) return false;
-  const uint32_t number = slots_[slot] & CLabelTable::kNumberMask;
+  unsigned slot;
+  const int number = Find(name, LabelHash(name), &slot);
+  if (!number) return false;
   Hot& entry = entries_[number];
   // The name's text stays in names_, unused; the entry now answers to "".
   entry.NameLength = 0;
-  slots_[slot] = LabelTag(LabelHash("")) | number;
+  slots_[slot] = LabelTag(LabelHash("")) | static_cast<uint32_t>(number);
   entry.Value = 0;
   entry.Placeholder = 0;
   entry.Used = 0;
@@ -250,8 +256,7 @@ bool CLabelTable::Remove(std::string_view name) {
 void CLabelTable::RemoveAll() {
   entries_.resize(1);
   names_.clear();
-  slotBits_ = kFirstSlotBits;
-  slots_.assign(size_t{1} << slotBits_, 0);
+  SetSlotCount(kFirstSlotBits);
   count_ = 1;
   ++changes_;
 }

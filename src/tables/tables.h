@@ -178,17 +178,22 @@ class CLabelTable {
   // reference to a label goes.
   inline bool LookUp(std::string_view name, uint32_t& value);
   friend bool ResolvePlainLabel(char*& p, uint32_t& value);
-  int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent (inline below)
-  int Find(std::string_view name, uint32_t hash) const;
+  // The entry number, 0 when absent; slot (when given) receives the slot
+  // that holds it. Inline below.
+  int Find(std::string_view name, uint32_t hash, unsigned* slot = nullptr) const;
   int Find(std::string_view name) const;
-  unsigned SlotOf(uint32_t hash) const { return hash >> (32 - slotBits_); }
+  unsigned SlotOf(uint32_t hash) const { return hash >> slotShift_; }
   void Place(uint32_t hash, uint32_t number);
   std::string_view NameOf(const Hot& entry) const { return {names_.data() + entry.NameAt, entry.NameLength}; }
   // The slots grow with the names (up to kSlots), so that a small program's
   // look-ups stay within a small part of memory.
   void Grow();
+  void SetSlotCount(int bits);  // 1 << bits slots, all empty
   std::vector<uint32_t> slots_;
   int slotBits_ = 0;
+  // Of the slot count, kept for the look-ups.
+  unsigned slotMask_ = 0;
+  int slotShift_ = 32;
   // Entries 1 .. count_ - 1 (entry 0 stands for none).
   std::vector<Hot> entries_;
   std::vector<char> names_;
@@ -259,26 +264,23 @@ template <typename Char>
   return p;
 }
 
-[[gnu::always_inline]] inline int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
+[[gnu::always_inline]] inline int CLabelTable::Find(std::string_view name, uint32_t hash, unsigned* slot) const {
   const uint32_t tag = LabelTag(hash);
-  const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
   const unsigned first = SlotOf(hash);
-  unsigned slot = first;
-  while (const uint32_t held = slots_[slot]) {
+  unsigned at = first;
+  while (const uint32_t held = slots_[at]) {
     if ((held & ~kNumberMask) == tag) {
-      const Hot& entry = entries_[held & kNumberMask];
-      if (entry.NameLength == name.size() && SameCharacters(names_.data() + entry.NameAt, name.data(), name.size()))
-        return static_cast<int>(slot);
+      const uint32_t number = held & kNumberMask;
+      const Hot& entry = entries_[number];
+      if (entry.NameLength == name.size() && SameCharacters(names_.data() + entry.NameAt, name.data(), name.size())) {
+        if (slot) *slot = at;
+        return static_cast<int>(number);
+      }
     }
-    slot = (slot + 1) & mask;
-    if (slot == first) break;
+    at = (at + 1) & slotMask_;
+    if (at == first) break;
   }
-  return -1;
-}
-
-[[gnu::always_inline]] inline int CLabelTable::Find(std::string_view name, uint32_t hash) const {
-  const int slot = FindSlot(name, hash);
-  return slot < 0 ? 0 : static_cast<int>(slots_[slot] & kNumberMask);
+  return 0;
 }
 
 // The plainest reference, most of them: outside modules, a name with no
