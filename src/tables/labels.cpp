@@ -540,11 +540,20 @@ void ParseLabel() {
   }
   // No label field. The blanks before the instruction field go too, as they
   // would after a label. They are mostly an indentation of a tab or a few
-  // spaces: stepping over those a byte at a time costs less than finding the
-  // buffer's end for a block scan. Four spaces at a step: each byte is read
-  // only once the byte before it proved to be a space, never past the end.
-  while (p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ') p += 4;
-  while (*p == ' ') ++p;
+  // spaces. In SubstBuffer1 (where substitution leaves nearly every
+  // statement) with a block's room after p, the spaces of one block are
+  // stepped over at once; the blanks left, one by one. Elsewhere four spaces
+  // at a step: each byte is read only once the byte before it proved to be a
+  // space, never past the end.
+#if defined(BRIMVEX_BYTE_BLOCKS)
+  if (reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(SubstBuffer1) <=
+      static_cast<uintptr_t>(kSubstBufferSize - kScanBlock)) {
+    p += FirstMarked(~reinterpret_cast<CScanBlock>(LoadScanBlock(p) == ' '));
+  } else
+#endif
+  {
+    while (p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ') p += 4;
+  }
   SkipSpace(p);
   ParsePointer = p;
 }
