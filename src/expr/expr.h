@@ -181,8 +181,12 @@ inline bool SameCharacters(const char* a, const char* b, size_t n) {
     return w;
   };
   if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8)
-      if (word(a, i, 8) != word(b, i, 8)) return false;
+    // Up to sixteen: the first and the last eight, without a loop.
+    if (n > 8) {
+      if (word(a, 0, 8) != word(b, 0, 8)) return false;
+      for (size_t i = 8; i + 8 < n; i += 8)
+        if (word(a, i, 8) != word(b, i, 8)) return false;
+    }
     return word(a, n - 8, 8) == word(b, n - 8, 8);  // the last eight, overlapping
   }
   if (n >= 4) return word(a, 0, 4) == word(b, 0, 4) && word(a, n - 4, 4) == word(b, n - 4, 4);

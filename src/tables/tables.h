@@ -240,8 +240,12 @@ const char* ComposeLabelName(const char* text);
     return word;
   };
   if (size >= 8) {
-    size_t i = 0;
-    for (; i + 8 < size; i += 8) mix(read(i, 8));
+    // Most names have up to sixteen characters: the first and the last
+    // eight, overlapping, without a loop.
+    if (size > 8) {
+      mix(read(0, 8));
+      for (size_t i = 8; i + 8 < size; i += 8) mix(read(i, 8));
+    }
     mix(read(size - 8, 8));  // the last eight, overlapping the word before
   } else if (size >= 4) {
     mix(read(0, 4) | read(size - 4, 4) << 32);
