@@ -259,7 +259,7 @@ bool IsLabelStart(char c) { return IsLetter(c) || c == '_' || c == '.' || c == '
   if (IsLabelStart(c)) return ResolvePlainLabel(p, value) || ResolveLabelInFull(p, value);
   if (c == 0) return false;  // the caller says what it expected
   if (IsDigit(c) && ScanShortDecimal(p, value)) return true;
-  if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanNumber(p, value);
+  if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanLongNumber(p, value);
   if (c == '?' && IsLabelStart(p[1])) {
     ++p;
     return ResolveLabel(p, value);

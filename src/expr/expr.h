@@ -141,6 +141,9 @@ bool IsFieldKeyword();
 constexpr int kByteListSize = 128;  // values; the array holds one more for the -1 mark
 int DigitValue(char c);
 bool ScanNumber(char*& p, uint32_t& value);
+// ScanNumber at p (no blanks before) for a number that ScanShortDecimal
+// does not take.
+bool ScanLongNumber(char*& p, uint32_t& value);
 // Most numbers are a few decimal digits: up to nine of them at p (no blanks
 // before), not followed by a letter or another digit. They cannot overflow,
 // and read from the left they give what ScanNumber's general reading gives
