@@ -432,6 +432,16 @@ void ResetLabelScope() {
 
 namespace {
 
+// The characters that end a label field: the end of the line, a blank,
+// ':' and '='.
+struct CFieldEnds {
+  bool Bits[256];
+  constexpr CFieldEnds() : Bits() {
+    for (int c = 0; c < 256; ++c) Bits[c] = c == 0 || (kCharClasses.Bits[c] & CHAR_BLANK) || c == ':' || c == '=';
+  }
+};
+constexpr CFieldEnds kFieldEnds;
+
 // A statement that does not start with a blank: a directive or a label.
 // Kept out of line, so that the statements with no label (most of them) do
 // not pay for setting up this one's frame.
@@ -446,7 +456,7 @@ namespace {
   // Stepped in a copy: a store into field could change ParsePointer, as far
   // as the compiler knows, so it would be reloaded and stored at every byte.
   char* at = ParsePointer;
-  while (*at && !IsBlank(*at) && *at != ':' && *at != '=' && length + 1 < sizeof(field)) field[length++] = *at++;
+  while (!kFieldEnds.Bits[static_cast<unsigned char>(*at)] && length + 1 < sizeof(field)) field[length++] = *at++;
   field[length] = 0;
   if (*at == ':') ++at;
   ParsePointer = at;
