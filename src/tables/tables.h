@@ -354,6 +354,10 @@ class CLocalLabelTable {
   int64_t LinearForward(int number) const;
 
   std::vector<Definition> all_;
+  // Most numbers are small: theirs are found by the number itself, the
+  // others' through the map.
+  static constexpr int kSmallNumbers = 1024;
+  std::vector<Positions> small_;
   std::unordered_map<int, Positions> byNumber_;
   // Statement numbers only grow within a pass, so definitions are ordered
   // by them; should the counter ever wrap, the searches walk all_ instead.
