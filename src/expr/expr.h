@@ -164,10 +164,20 @@ bool ScanCharConstant(char*& p, uint32_t& value);
 int ScanByteList(char*& p, int* out, int add, bool markLast);
 std::string ScanFileName(char*& p, bool turnSlashes);
 std::string ScanFileNameWord(char*& p);
-bool CheckByte(uint32_t value, bool report);
-bool CheckWord(uint32_t value, bool report);
-bool Check24(uint32_t value, bool report);
-bool CheckOffset(uint32_t value);
+// The range checks of operands, inline: nearly every operand passes them.
+// What they report is out of line; both report and give false.
+[[gnu::noinline, gnu::cold]] bool ReportBytesLost();
+[[gnu::noinline, gnu::cold]] bool ReportOffsetRange();
+inline bool CheckByte(uint32_t value, bool report) {
+  return value <= 0xFF || value >= 0xFFFFFF80u || !report || ReportBytesLost();
+}
+inline bool CheckWord(uint32_t value, bool report) {
+  return value <= 0xFFFF || value >= 0xFFFF8000u || !report || ReportBytesLost();
+}
+inline bool Check24(uint32_t value, bool report) {
+  return value <= 0xFFFFFF || value >= 0xFF800000u || !report || ReportBytesLost();
+}
+inline bool CheckOffset(uint32_t value) { return value <= 0x7F || value >= 0xFFFFFF80u || ReportOffsetRange(); }
 
 // ---- Evaluator -------------------------------------------------------------------
 // 0, or the kind of the last failed label lookup: 1 not in the table, 2 only a placeholder.

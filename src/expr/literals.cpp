@@ -304,26 +304,12 @@ std::string ScanFileName(char*& p, bool turnSlashes) { return ScanName(p, turnSl
 
 std::string ScanFileNameWord(char*& p) { return ScanName(p, false, true); }
 
-bool CheckByte(uint32_t value, bool report) {
-  if (value <= 0xFF || value >= 0xFFFFFF80u || !report) return true;
+bool ReportBytesLost() {
   ReportError("Bytes lost", nullptr, LEVEL_PASS2);
   return false;
 }
 
-bool CheckWord(uint32_t value, bool report) {
-  if (value <= 0xFFFF || value >= 0xFFFF8000u || !report) return true;
-  ReportError("Bytes lost", nullptr, LEVEL_PASS2);
-  return false;
-}
-
-bool Check24(uint32_t value, bool report) {
-  if (value <= 0xFFFFFF || value >= 0xFF800000u || !report) return true;
-  ReportError("Bytes lost", nullptr, LEVEL_PASS2);
-  return false;
-}
-
-bool CheckOffset(uint32_t value) {
-  if (value <= 0x7F || value >= 0xFFFFFF80u) return true;
+bool ReportOffsetRange() {
   ReportError("Offset out of range", nullptr, LEVEL_PASS2);
   return false;
 }
