@@ -458,11 +458,15 @@ bool EvaluateExpression(char*& p, uint32_t& value) {
   }
   if (negate) first = 0u - first;
   SkipSpace(p);
-  if (kOperatorStarts.Binary[static_cast<unsigned char>(*p)] == OP_NONE) {
+  const uint8_t start = kOperatorStarts.Binary[static_cast<unsigned char>(*p)];
+  if (start == OP_NONE) {
     value = first;
     return true;
   }
-  const uint8_t op = MatchBinary(p);
+  // An operator of one character (most of them) is taken here.
+  uint8_t op = start;
+  if (start == kLookFurther) op = MatchBinary(p);
+  else ++p;
   if (op == OP_NONE) {  // a keyword-like word that is no operator ends the expression
     value = first;
     return true;
