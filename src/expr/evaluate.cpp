@@ -206,7 +206,8 @@ uint8_t MatchOpening(char*& p) {
   return OP_NONE;
 }
 
-uint32_t ApplyBinary(uint8_t op, uint32_t a, uint32_t b) {
+// Inline where it is used: most operators are a few instructions.
+[[gnu::always_inline]] inline uint32_t ApplyBinary(uint8_t op, uint32_t a, uint32_t b) {
   switch (op) {
     case OP_LOGICAL_OR: return Truth(a != 0 || b != 0);
     case OP_LOGICAL_AND: return Truth(a != 0 && b != 0);
