@@ -543,9 +543,10 @@ constexpr CFieldEnds kFieldEnds;
 
 void ParseLabel() {
   char* p = ParsePointer;
-  if (!*p) return;
+  // A blank is never the NUL: the end of the line is told apart only where
+  // the statement does not start with a blank.
   if (!IsBlank(*p)) {
-    ParseLabelField();
+    if (*p) ParseLabelField();
     return;
   }
   // No label field. The blanks before the instruction field go too, as they
