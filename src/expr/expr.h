@@ -67,9 +67,10 @@ inline void StoreScanBlock(char* p, CScanBlock block) { std::memcpy(p, &block, s
 // The position of the first marked byte, or kScanBlock when none is.
 inline int FirstMarked(CScanBlock marks) {
 #if defined(__SSE2__)
-  // One bit per byte, the first byte lowest.
+  // One bit per byte, the first byte lowest; the bit above them stands for
+  // "none", so that no test is needed.
   const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(marks)));
-  return bits ? std::countr_zero(bits) : kScanBlock;
+  return std::countr_zero(bits | 1u << kScanBlock);
 #else
   uint64_t half[2];
   std::memcpy(half, &marks, sizeof(half));
