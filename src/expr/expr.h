@@ -101,13 +101,8 @@ inline char* SkipBlankBlocks(char* p, const char* limit) {
 
 // ---- Scanning --------------------------------------------------------------------
 // Every parser skips blanks before nearly everything it reads: these are inline.
-// Stepped in a copy: a character read through p could be a byte of p
-// itself, as far as the compiler knows, so p would be stored at every step.
 inline void SkipSpace(char*& p) {
-  if (!IsBlank(*p)) return;
-  char* q = p + 1;
-  while (IsBlank(*q)) ++q;
-  p = q;
+  while (IsBlank(*p)) ++p;
 }
 extern char* ParsePointer;       // the parse position (source/source.h)
 // On ParsePointer; true at the end of the line.
