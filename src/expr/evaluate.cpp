@@ -206,7 +206,8 @@ uint8_t MatchOpening(char*& p) {
   return OP_NONE;
 }
 
-uint32_t ApplyBinary(uint8_t op, uint32_t a, uint32_t b) {
+// Inline where it is used: most operators are a few instructions.
+[[gnu::always_inline]] inline uint32_t ApplyBinary(uint8_t op, uint32_t a, uint32_t b) {
   switch (op) {
     case OP_LOGICAL_OR: return Truth(a != 0 || b != 0);
     case OP_LOGICAL_AND: return Truth(a != 0 && b != 0);
@@ -256,10 +257,10 @@ bool IsLabelStart(char c) { return IsLetter(c) || c == '_' || c == '.' || c == '
 [[gnu::always_inline]] inline bool ParsePrimary(char*& p, uint32_t& value) {
   const char c = *p;
   // Labels first, the most frequent operands (no number starts like one).
-  if (IsLabelStart(c)) return ResolveLabel(p, value);
+  if (IsLabelStart(c)) return ResolvePlainLabel(p, value) || ResolveLabelInFull(p, value);
   if (c == 0) return false;  // the caller says what it expected
   if (IsDigit(c) && ScanShortDecimal(p, value)) return true;
-  if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanNumber(p, value);
+  if (IsDigit(c) || c == '%' || ((c == '#' || c == '$') && IsAlnum(p[1]))) return ScanLongNumber(p, value);
   if (c == '?' && IsLabelStart(p[1])) {
     ++p;
     return ResolveLabel(p, value);
@@ -458,11 +459,15 @@ bool EvaluateExpression(char*& p, uint32_t& value) {
   }
   if (negate) first = 0u - first;
   SkipSpace(p);
-  if (kOperatorStarts.Binary[static_cast<unsigned char>(*p)] == OP_NONE) {
+  const uint8_t start = kOperatorStarts.Binary[static_cast<unsigned char>(*p)];
+  if (start == OP_NONE) {
     value = first;
     return true;
   }
-  const uint8_t op = MatchBinary(p);
+  // An operator of one character (most of them) is taken here.
+  uint8_t op = start;
+  if (start == kLookFurther) op = MatchBinary(p);
+  else ++p;
   if (op == OP_NONE) {  // a keyword-like word that is no operator ends the expression
     value = first;
     return true;

@@ -67,9 +67,10 @@ inline void StoreScanBlock(char* p, CScanBlock block) { std::memcpy(p, &block, s
 // The position of the first marked byte, or kScanBlock when none is.
 inline int FirstMarked(CScanBlock marks) {
 #if defined(__SSE2__)
-  // One bit per byte, the first byte lowest.
+  // One bit per byte, the first byte lowest; the bit above them stands for
+  // "none", so that no test is needed.
   const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(marks)));
-  return bits ? std::countr_zero(bits) : kScanBlock;
+  return std::countr_zero(bits | 1u << kScanBlock);
 #else
   uint64_t half[2];
   std::memcpy(half, &marks, sizeof(half));
@@ -141,6 +142,9 @@ bool IsFieldKeyword();
 constexpr int kByteListSize = 128;  // values; the array holds one more for the -1 mark
 int DigitValue(char c);
 bool ScanNumber(char*& p, uint32_t& value);
+// ScanNumber at p (no blanks before) for a number that ScanShortDecimal
+// does not take.
+bool ScanLongNumber(char*& p, uint32_t& value);
 // Most numbers are a few decimal digits: up to nine of them at p (no blanks
 // before), not followed by a letter or another digit. They cannot overflow,
 // and read from the left they give what ScanNumber's general reading gives
@@ -161,10 +165,20 @@ bool ScanCharConstant(char*& p, uint32_t& value);
 int ScanByteList(char*& p, int* out, int add, bool markLast);
 std::string ScanFileName(char*& p, bool turnSlashes);
 std::string ScanFileNameWord(char*& p);
-bool CheckByte(uint32_t value, bool report);
-bool CheckWord(uint32_t value, bool report);
-bool Check24(uint32_t value, bool report);
-bool CheckOffset(uint32_t value);
+// The range checks of operands, inline: nearly every operand passes them.
+// What they report is out of line; both report and give false.
+[[gnu::noinline, gnu::cold]] bool ReportBytesLost();
+[[gnu::noinline, gnu::cold]] bool ReportOffsetRange();
+inline bool CheckByte(uint32_t value, bool report) {
+  return value <= 0xFF || value >= 0xFFFFFF80u || !report || ReportBytesLost();
+}
+inline bool CheckWord(uint32_t value, bool report) {
+  return value <= 0xFFFF || value >= 0xFFFF8000u || !report || ReportBytesLost();
+}
+inline bool Check24(uint32_t value, bool report) {
+  return value <= 0xFFFFFF || value >= 0xFF800000u || !report || ReportBytesLost();
+}
+inline bool CheckOffset(uint32_t value) { return value <= 0x7F || value >= 0xFFFFFF80u || ReportOffsetRange(); }
 
 // ---- Evaluator -------------------------------------------------------------------
 // 0, or the kind of the last failed label lookup: 1 not in the table, 2 only a placeholder.
@@ -181,8 +195,12 @@ inline bool SameCharacters(const char* a, const char* b, size_t n) {
     return w;
   };
   if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8)
-      if (word(a, i, 8) != word(b, i, 8)) return false;
+    // Up to sixteen: the first and the last eight, without a loop.
+    if (n > 8) {
+      if (word(a, 0, 8) != word(b, 0, 8)) return false;
+      for (size_t i = 8; i + 8 < n; i += 8)
+        if (word(a, i, 8) != word(b, i, 8)) return false;
+    }
     return word(a, n - 8, 8) == word(b, n - 8, 8);  // the last eight, overlapping
   }
   if (n >= 4) return word(a, 0, 4) == word(b, 0, 4) && word(a, n - 4, 4) == word(b, n - 4, 4);

@@ -84,12 +84,21 @@ int DigitValue(char c) { return kDigitValues.Value[static_cast<unsigned char>(c)
 bool ScanNumber(char*& p, uint32_t& value) {
   char* q = p;
   SkipSpace(q);
-  char* const start = q;
-
   if (ScanShortDecimal(q, value)) {
     p = q;
     return true;
   }
+  const bool found = ScanLongNumber(q, value);
+  if (found) p = q;
+  return found;
+}
+
+bool ScanLongNumber(char*& p, uint32_t& value) {
+  // Read into a local: a store through value could change the text as far
+  // as the compiler knows, so it would be stored and read at every digit.
+  char* q = p;
+  char* const start = q;
+  uint32_t number = 0;
   value = 0;
 
   uint32_t base = 0;
@@ -111,17 +120,17 @@ bool ScanNumber(char*& p, uint32_t& value) {
       const uint32_t d = static_cast<uint32_t>(DigitValue(*q));
       if (d >= base) {
         ReportError("Digit not in base", start, LEVEL_PASS2);
-        value = 0;
         return false;
       }
-      const uint32_t next = value * base + d;
-      if (next < value) ReportOverflow();
-      value = next;
+      const uint32_t next = number * base + d;
+      if (next < number) ReportOverflow();
+      number = next;
     }
     if (digits == 0) {
       ReportError("Syntax error", start, LEVEL_PASS3_ONCE);
       return false;
     }
+    value = number;
     p = q;
     return true;
   }
@@ -144,14 +153,14 @@ bool ScanNumber(char*& p, uint32_t& value) {
     const uint32_t d = static_cast<uint32_t>(DigitValue(*c));
     if (d >= base) {
       ReportError("Digit not in base", start, LEVEL_PASS2);
-      value = 0;
       return false;
     }
-    const uint32_t next = value + d * weight;
-    if (next < value) ReportOverflow();
-    value = next;
+    const uint32_t next = number + d * weight;
+    if (next < number) ReportOverflow();
+    number = next;
     weight *= base;
   }
+  value = number;
   p = end;
   return true;
 }
@@ -295,26 +304,12 @@ std::string ScanFileName(char*& p, bool turnSlashes) { return ScanName(p, turnSl
 
 std::string ScanFileNameWord(char*& p) { return ScanName(p, false, true); }
 
-bool CheckByte(uint32_t value, bool report) {
-  if (value <= 0xFF || value >= 0xFFFFFF80u || !report) return true;
+bool ReportBytesLost() {
   ReportError("Bytes lost", nullptr, LEVEL_PASS2);
   return false;
 }
 
-bool CheckWord(uint32_t value, bool report) {
-  if (value <= 0xFFFF || value >= 0xFFFF8000u || !report) return true;
-  ReportError("Bytes lost", nullptr, LEVEL_PASS2);
-  return false;
-}
-
-bool Check24(uint32_t value, bool report) {
-  if (value <= 0xFFFFFF || value >= 0xFF800000u || !report) return true;
-  ReportError("Bytes lost", nullptr, LEVEL_PASS2);
-  return false;
-}
-
-bool CheckOffset(uint32_t value) {
-  if (value <= 0x7F || value >= 0xFFFFFF80u) return true;
+bool ReportOffsetRange() {
   ReportError("Offset out of range", nullptr, LEVEL_PASS2);
   return false;
 }

@@ -27,35 +27,6 @@ uint64_t MacroScope = 0;
 
 namespace {
 
-// The name's hash, eight characters at a step. Slot positions are not
-// observable (every list walks the entries in their order), so any hash that
-// spreads the names serves. Inline: every reference to a label hashes its
-// name, and the call would cost as much as the hash of a short name.
-[[gnu::always_inline]] inline uint32_t Hash(std::string_view name) {
-  const char* const data = name.data();
-  const size_t size = name.size();
-  uint64_t h = size * 0x9E3779B97F4A7C15u;
-  auto mix = [&h](uint64_t word) {
-    h = (h ^ word) * 0x9E3779B97F4A7C15u;
-    h ^= h >> 29;
-  };
-  auto read = [data](size_t at, size_t bytes) {
-    uint64_t word = 0;
-    std::memcpy(&word, data + at, bytes);
-    return word;
-  };
-  if (size >= 8) {
-    size_t i = 0;
-    for (; i + 8 < size; i += 8) mix(read(i, 8));
-    mix(read(size - 8, 8));  // the last eight, overlapping the word before
-  } else if (size >= 4) {
-    mix(read(0, 4) | read(size - 4, 4) << 32);
-  } else {
-    for (size_t i = 0; i < size; ++i) mix(static_cast<unsigned char>(data[i]));
-  }
-  return static_cast<uint32_t>(h >> 32);
-}
-
 constexpr int kFirstSlotBits = 10;
 constexpr int kLastSlotBits = 15;
 static_assert(CLabelTable::kSlots == 1 << kLastSlotBits, "slots take the hash's top bits");
@@ -133,22 +104,12 @@ void BuildPrefix(bool local, bool global) {
   }
 }
 
-// The end of the name characters from p, stepped in a copy without a store
-// per byte (see SkipSpace). Two characters a step: the second is read only
-// once the first proved to be a name character, so never past the NUL.
-template <typename Char>
-[[gnu::always_inline]] inline Char* NameEnd(Char* p) {
-  while (IsLabelChar(p[0]) && IsLabelChar(p[1])) p += 2;
-  if (IsLabelChar(*p)) ++p;
-  return p;
-}
-
 // The name characters of a reference at p, cut to the label length; p moves
 // past all of them. Reports an over-long name. Inline: it runs for every
 // reference to a label.
 [[gnu::always_inline]] inline std::string_view ScanReferenceName(char*& p) {
   char* const start = p;
-  char* const end = NameEnd(start);
+  char* const end = LabelNameEnd(start);
   p = end;
   size_t length = static_cast<size_t>(end - start);
   if (length > static_cast<size_t>(kMaxLabelLength)) {
@@ -165,19 +126,14 @@ template <typename Char>
 
 // ---- CLabelTable --------------------------------------------------------------------------
 
-CLabelTable::CLabelTable() : slots_(size_t{1} << kFirstSlotBits), slotBits_(kFirstSlotBits) {
+CLabelTable::CLabelTable() {
+  SetSlotCount(kFirstSlotBits);
   entries_.reserve(kMaxEntries + 1);
   entries_.emplace_back();
 }
 
 CLabelTable::~CLabelTable() = default;
 
-namespace {
-
-uint32_t Tag(uint32_t hash) { return hash << CLabelTable::kNumberBits; }
-constexpr uint32_t kNumberMask = (1u << CLabelTable::kNumberBits) - 1;
-
-}  // namespace
 
 CLabelEntry CLabelTable::Entry(int number) const {
   const Hot& hot = entries_[number];
@@ -191,48 +147,30 @@ CLabelEntry CLabelTable::Entry(int number) const {
   return entry;
 }
 
+void CLabelTable::SetSlotCount(int bits) {
+  slotBits_ = bits;
+  slots_.assign(size_t{1} << bits, 0);
+  slotMask_ = (1u << bits) - 1;
+  slotShift_ = 32 - bits;
+}
+
 void CLabelTable::Place(uint32_t hash, uint32_t number) {
-  const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
   unsigned slot = SlotOf(hash);
-  while (slots_[slot]) slot = (slot + 1) & mask;
-  slots_[slot] = Tag(hash) | number;
+  while (slots_[slot]) slot = (slot + 1) & slotMask_;
+  slots_[slot] = LabelTag(hash) | number;
 }
 
 void CLabelTable::Grow() {
-  ++slotBits_;
-  slots_.assign(size_t{1} << slotBits_, 0);
+  SetSlotCount(slotBits_ + 1);
   // An emptied entry is placed by the empty name it now answers to.
   for (int number = 1; number < count_; ++number)
-    Place(Hash(NameOf(entries_[number])), static_cast<uint32_t>(number));
+    Place(LabelHash(NameOf(entries_[number])), static_cast<uint32_t>(number));
 }
 
-// Inline in its few callers: the look-up of every label reference.
-[[gnu::always_inline]] inline int CLabelTable::FindSlot(std::string_view name, uint32_t hash) const {
-  const uint32_t tag = Tag(hash);
-  const unsigned mask = static_cast<unsigned>(slots_.size() - 1);
-  const unsigned first = SlotOf(hash);
-  unsigned slot = first;
-  while (const uint32_t held = slots_[slot]) {
-    if ((held & ~kNumberMask) == tag) {
-      const Hot& entry = entries_[held & kNumberMask];
-      if (entry.NameLength == name.size() && SameCharacters(names_.data() + entry.NameAt, name.data(), name.size()))
-        return static_cast<int>(slot);
-    }
-    slot = (slot + 1) & mask;
-    if (slot == first) break;
-  }
-  return -1;
-}
-
-[[gnu::always_inline]] inline int CLabelTable::Find(std::string_view name, uint32_t hash) const {
-  const int slot = FindSlot(name, hash);
-  return slot < 0 ? 0 : static_cast<int>(slots_[slot] & kNumberMask);
-}
-
-int CLabelTable::Find(std::string_view name) const { return Find(name, Hash(name)); }
+int CLabelTable::Find(std::string_view name) const { return Find(name, LabelHash(name)); }
 
 bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, bool redefinable) {
-  const uint32_t hash = Hash(name);
+  const uint32_t hash = LabelHash(name);
   if (const int number = Find(name, hash)) {
     Hot& entry = entries_[number];
     if (!entry.Redefinable && entry.Placeholder != 0xFF) return false;
@@ -265,7 +203,7 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
 
 [[gnu::always_inline]] inline bool CLabelTable::LookUp(std::string_view name, uint32_t& value) {
   value = 0;
-  const uint32_t hash = Hash(name);
+  const uint32_t hash = LabelHash(name);
   if (const int number = Find(name, hash)) {
     Hot& entry = entries_[number];
     if (entry.Used == -1 && PassNumber != 3) entry.Used = 1;
@@ -301,13 +239,13 @@ bool CLabelTable::IsUsed(std::string_view name) const {
 }
 
 bool CLabelTable::Remove(std::string_view name) {
-  const int slot = FindSlot(name, Hash(name));
-  if (slot < 0) return false;
-  const uint32_t number = slots_[slot] & kNumberMask;
+  unsigned slot;
+  const int number = Find(name, LabelHash(name), &slot);
+  if (!number) return false;
   Hot& entry = entries_[number];
   // The name's text stays in names_, unused; the entry now answers to "".
   entry.NameLength = 0;
-  slots_[slot] = Tag(Hash("")) | number;
+  slots_[slot] = LabelTag(LabelHash("")) | static_cast<uint32_t>(number);
   entry.Value = 0;
   entry.Placeholder = 0;
   entry.Used = 0;
@@ -318,8 +256,7 @@ bool CLabelTable::Remove(std::string_view name) {
 void CLabelTable::RemoveAll() {
   entries_.resize(1);
   names_.clear();
-  slotBits_ = kFirstSlotBits;
-  slots_.assign(size_t{1} << slotBits_, 0);
+  SetSlotCount(kFirstSlotBits);
   count_ = 1;
   ++changes_;
 }
@@ -342,7 +279,7 @@ const char* ComposeLabelName(const char* text) {
   }
   // Valid when the name characters run to the end of the text.
   size_t length = 0;
-  if (IsLabelStart(*text)) length = static_cast<size_t>(NameEnd(text) - text);
+  if (IsLabelStart(*text)) length = static_cast<size_t>(LabelNameEnd(text) - text);
   if (!length || text[length]) {
     ReportError("Invalid labelname", text, LEVEL_PASS2);
     return nullptr;
@@ -408,10 +345,8 @@ enum class ScopeResult { Found, Missed, Invalid };
 
 }  // namespace
 
-namespace {
-
-// ResolveLabel for every reference that is not the plainest one. Out of
-// line, so that the plainest one pays for no frame that its rarer cases need.
+// Out of line, so that the plainest reference pays for no frame that the
+// rarer cases need.
 [[gnu::noinline]] bool ResolveLabelInFull(char*& p, uint32_t& value) {
   const int savedUnresolved = UnresolvedLabel;
   value = 0;
@@ -470,32 +405,7 @@ namespace {
   return true;
 }
 
-}  // namespace
-
-bool ResolveLabel(char*& p, uint32_t& value) {
-  // The plainest reference, most of them: outside modules, a name with no
-  // prefix (macro scopes apply only to names that start with a dot), of at
-  // most the label length, defined in the table. It is looked up where it
-  // stands and changes nothing but its entry's use mark. Anything else
-  // starts again in full: repeating the use mark is harmless.
-  if (!ModuleOpen && IsLabelStart(*p)) {
-    char* const end = NameEnd(p);
-    const size_t length = static_cast<size_t>(end - p);
-    if (length <= static_cast<size_t>(kMaxLabelLength)) {
-      const std::string_view name(p, length);
-      if (const int number = LabelTable.Find(name, Hash(name))) {
-        CLabelTable::Hot& entry = LabelTable.entries_[number];
-        if (entry.Placeholder != 0xFF) {
-          if (entry.Used == -1 && PassNumber != 3) entry.Used = 1;
-          value = entry.Value;
-          p = end;
-          return true;
-        }
-      }
-    }
-  }
-  return ResolveLabelInFull(p, value);
-}
+bool ResolveLabel(char*& p, uint32_t& value) { return ResolvePlainLabel(p, value) || ResolveLabelInFull(p, value); }
 
 bool ResolveDefinition(const char* text, uint32_t& value) {
   static std::string copy;
@@ -522,6 +432,16 @@ void ResetLabelScope() {
 
 namespace {
 
+// The characters that end a label field: the end of the line, a blank,
+// ':' and '='.
+struct CFieldEnds {
+  bool Bits[256];
+  constexpr CFieldEnds() : Bits() {
+    for (int c = 0; c < 256; ++c) Bits[c] = c == 0 || (kCharClasses.Bits[c] & CHAR_BLANK) || c == ':' || c == '=';
+  }
+};
+constexpr CFieldEnds kFieldEnds;
+
 // A statement that does not start with a blank: a directive or a label.
 // Kept out of line, so that the statements with no label (most of them) do
 // not pay for setting up this one's frame.
@@ -536,7 +456,7 @@ namespace {
   // Stepped in a copy: a store into field could change ParsePointer, as far
   // as the compiler knows, so it would be reloaded and stored at every byte.
   char* at = ParsePointer;
-  while (*at && !IsBlank(*at) && *at != ':' && *at != '=' && length + 1 < sizeof(field)) field[length++] = *at++;
+  while (!kFieldEnds.Bits[static_cast<unsigned char>(*at)] && length + 1 < sizeof(field)) field[length++] = *at++;
   field[length] = 0;
   if (*at == ':') ++at;
   ParsePointer = at;
@@ -623,18 +543,28 @@ namespace {
 
 void ParseLabel() {
   char* p = ParsePointer;
-  if (!*p) return;
+  // A blank is never the NUL: the end of the line is told apart only where
+  // the statement does not start with a blank.
   if (!IsBlank(*p)) {
-    ParseLabelField();
+    if (*p) ParseLabelField();
     return;
   }
   // No label field. The blanks before the instruction field go too, as they
   // would after a label. They are mostly an indentation of a tab or a few
-  // spaces: stepping over those a byte at a time costs less than finding the
-  // buffer's end for a block scan. Four spaces at a step: each byte is read
-  // only once the byte before it proved to be a space, never past the end.
-  while (p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ') p += 4;
-  while (*p == ' ') ++p;
+  // spaces. In SubstBuffer1 (where substitution leaves nearly every
+  // statement) with a block's room after p, the spaces of one block are
+  // stepped over at once; the blanks left, one by one. Elsewhere four spaces
+  // at a step: each byte is read only once the byte before it proved to be a
+  // space, never past the end.
+#if defined(BRIMVEX_BYTE_BLOCKS)
+  if (reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(SubstBuffer1) <=
+      static_cast<uintptr_t>(kSubstBufferSize - kScanBlock)) {
+    p += FirstMarked(~reinterpret_cast<CScanBlock>(LoadScanBlock(p) == ' '));
+  } else
+#endif
+  {
+    while (p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ') p += 4;
+  }
   SkipSpace(p);
   ParsePointer = p;
 }

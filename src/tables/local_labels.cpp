@@ -22,11 +22,23 @@ int ScanLabelNumber(const char*& p) {
 
 void CLocalLabelTable::Insert(int number, uint32_t value) {
   if (!all_.empty() && CompiledLines < all_.back().Line) ordered_ = false;
-  byNumber_[number].InOrder.push_back(static_cast<uint32_t>(all_.size()));
+  Positions* positions;
+  if (number >= 0 && number < kSmallNumbers) {
+    if (small_.size() <= static_cast<size_t>(number)) small_.resize(static_cast<size_t>(number) + 1);
+    positions = &small_[static_cast<size_t>(number)];
+  } else {
+    positions = &byNumber_[number];
+  }
+  positions->InOrder.push_back(static_cast<uint32_t>(all_.size()));
   all_.push_back({CompiledLines, number, value});
 }
 
 const CLocalLabelTable::Positions* CLocalLabelTable::PositionsOf(int number) const {
+  if (number >= 0 && number < kSmallNumbers) {
+    if (static_cast<size_t>(number) >= small_.size()) return nullptr;
+    const Positions& positions = small_[static_cast<size_t>(number)];
+    return positions.InOrder.empty() ? nullptr : &positions;
+  }
   const auto found = byNumber_.find(number);
   return found == byNumber_.end() ? nullptr : &found->second;
 }

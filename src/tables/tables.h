@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "driver/driver.h"
 #include "expr/expr.h"
 
 // ---- Text list ---------------------------------------------------------------------
@@ -187,6 +188,7 @@ class CLabelTable {
   // A slot holds an entry number (15 bits) and, above it, the low 17 bits
   // of the name's hash, compared before the entry is touched; 0 is empty.
   static constexpr int kNumberBits = 15;
+  static constexpr uint32_t kNumberMask = (1u << kNumberBits) - 1;
   static_assert(kMaxEntries < 1 << kNumberBits, "entry numbers fit below the tag");
 
   CLabelTable();
@@ -222,18 +224,23 @@ class CLabelTable {
   // GetValue, inline in labels.cpp for ResolveLabel, through which every
   // reference to a label goes.
   inline bool LookUp(std::string_view name, uint32_t& value);
-  friend bool ResolveLabel(char*& p, uint32_t& value);
-  int FindSlot(std::string_view name, uint32_t hash) const;  // -1 when absent
-  int Find(std::string_view name, uint32_t hash) const;
+  friend bool ResolvePlainLabel(char*& p, uint32_t& value);
+  // The entry number, 0 when absent; slot (when given) receives the slot
+  // that holds it. Inline below.
+  int Find(std::string_view name, uint32_t hash, unsigned* slot = nullptr) const;
   int Find(std::string_view name) const;
-  unsigned SlotOf(uint32_t hash) const { return hash >> (32 - slotBits_); }
+  unsigned SlotOf(uint32_t hash) const { return hash >> slotShift_; }
   void Place(uint32_t hash, uint32_t number);
   std::string_view NameOf(const Hot& entry) const { return {names_.data() + entry.NameAt, entry.NameLength}; }
   // The slots grow with the names (up to kSlots), so that a small program's
   // look-ups stay within a small part of memory.
   void Grow();
+  void SetSlotCount(int bits);  // 1 << bits slots, all empty
   std::vector<uint32_t> slots_;
   int slotBits_ = 0;
+  // Of the slot count, kept for the look-ups.
+  unsigned slotMask_ = 0;
+  int slotShift_ = 32;
   // Entries 1 .. count_ - 1 (entry 0 stands for none).
   std::vector<Hot> entries_;
   std::vector<char> names_;
@@ -257,7 +264,101 @@ extern uint64_t MacroScope;
 // Full name for a definition, or null after a reported error. The result
 // lives in a buffer that the next call overwrites.
 const char* ComposeLabelName(const char* text);
+
+// ---- The label look-up ----------------------------------------------------------------
+// Inline here: every reference to a label goes through it, and the
+// expression evaluator takes the plainest ones where they stand.
+
+// The name's hash, eight characters at a step. Slot positions are not
+// observable (every list walks the entries in their order), so any hash that
+// spreads the names serves. Inline: every reference to a label hashes its
+// name, and the call would cost as much as the hash of a short name.
+[[gnu::always_inline]] inline uint32_t LabelHash(std::string_view name) {
+  const char* const data = name.data();
+  const size_t size = name.size();
+  uint64_t h = size * 0x9E3779B97F4A7C15u;
+  auto mix = [&h](uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
+  };
+  auto read = [data](size_t at, size_t bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + at, bytes);
+    return word;
+  };
+  if (size >= 8) {
+    // Most names have up to sixteen characters: the first and the last
+    // eight, overlapping, without a loop.
+    if (size > 8) {
+      mix(read(0, 8));
+      for (size_t i = 8; i + 8 < size; i += 8) mix(read(i, 8));
+    }
+    mix(read(size - 8, 8));  // the last eight, overlapping the word before
+  } else if (size >= 4) {
+    mix(read(0, 4) | read(size - 4, 4) << 32);
+  } else {
+    for (size_t i = 0; i < size; ++i) mix(static_cast<unsigned char>(data[i]));
+  }
+  return static_cast<uint32_t>(h >> 32);
+}
+
+// A slot's tag: the hash's low bits, above the entry number.
+inline uint32_t LabelTag(uint32_t hash) { return hash << CLabelTable::kNumberBits; }
+
+// The end of the name characters from p, stepped in a copy without a store
+// per byte (see SkipSpace). Two characters a step: the second is read only
+// once the first proved to be a name character, so never past the NUL.
+template <typename Char>
+[[gnu::always_inline]] inline Char* LabelNameEnd(Char* p) {
+  while (IsLabelChar(p[0]) && IsLabelChar(p[1])) p += 2;
+  if (IsLabelChar(*p)) ++p;
+  return p;
+}
+
+[[gnu::always_inline]] inline int CLabelTable::Find(std::string_view name, uint32_t hash, unsigned* slot) const {
+  const uint32_t tag = LabelTag(hash);
+  const unsigned first = SlotOf(hash);
+  unsigned at = first;
+  while (const uint32_t held = slots_[at]) {
+    if ((held & ~kNumberMask) == tag) {
+      const uint32_t number = held & kNumberMask;
+      const Hot& entry = entries_[number];
+      if (entry.NameLength == name.size() && SameCharacters(names_.data() + entry.NameAt, name.data(), name.size())) {
+        if (slot) *slot = at;
+        return static_cast<int>(number);
+      }
+    }
+    at = (at + 1) & slotMask_;
+    if (at == first) break;
+  }
+  return 0;
+}
+
+// The plainest reference, most of them: outside modules, a name with no
+// prefix (macro scopes apply only to names that start with a dot), of at
+// most the label length, defined in the table. It is looked up where it
+// stands and changes nothing but its entry's use mark. False, with p where
+// it was, for any other reference: ResolveLabelInFull starts it again
+// (repeating the use mark is harmless).
+[[gnu::always_inline]] inline bool ResolvePlainLabel(char*& p, uint32_t& value) {
+  const char c = *p;
+  if (ModuleOpen || !(IsLetter(c) || c == '_')) return false;
+  char* const end = LabelNameEnd(p);
+  const size_t length = static_cast<size_t>(end - p);
+  if (length > static_cast<size_t>(kMaxLabelLength)) return false;
+  const std::string_view name(p, length);
+  const int number = LabelTable.Find(name, LabelHash(name));
+  if (!number) return false;
+  CLabelTable::Hot& entry = LabelTable.entries_[number];
+  if (entry.Placeholder == 0xFF) return false;
+  if (entry.Used == -1 && PassNumber != 3) entry.Used = 1;
+  value = entry.Value;
+  p = end;
+  return true;
+}
+// Any reference; the look-up of the rest of them.
 bool ResolveLabel(char*& p, uint32_t& value);
+bool ResolveLabelInFull(char*& p, uint32_t& value);
 // The pass-3 look-up of a name just defined, written as in its definition;
 // an over-long name was reported by the definition already.
 bool ResolveDefinition(const char* text, uint32_t& value);
@@ -300,6 +401,10 @@ class CLocalLabelTable {
   int64_t LinearForward(int number) const;
 
   std::vector<Definition> all_;
+  // Most numbers are small: theirs are found by the number itself, the
+  // others' through the map.
+  static constexpr int kSmallNumbers = 1024;
+  std::vector<Positions> small_;
   std::unordered_map<int, Positions> byNumber_;
   // Statement numbers only grow within a pass, so definitions are ordered
   // by them; should the counter ever wrap, the searches walk all_ instead.
