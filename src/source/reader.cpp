@@ -482,6 +482,39 @@ bool TakeLabelStatement(PlainLine& line) {
   return TakeLabelLine<true, 0>(line);
 }
 
+// Takes plain lines and parses them, one after another, from the start of a
+// fresh statement (Length 0, no scanner flag set). True when it has taken
+// at least one and the reader is left to the general loop, which starts
+// the next statement; false when the first line is not taken, with the
+// statement as the general path goes on with it.
+//
+// A parsed statement mostly leaves the reader where it was: at the start
+// of a fresh line, with the flags clear. Only the few ways it may not
+// (block readers that stopped after a separator colon or at the buffer's
+// end, END) send the loop back; and there the line counting need not test
+// for a new physical line: every statement not continued after a colon
+// starts one.
+bool TakePlainStatements() {
+  bool taken = false;
+  for (;;) {
+    PlainLine line;
+    if (!TakePlainStatement(line)) {
+      // A statement read while the last one was parsed has left its own
+      // length behind.
+      if (taken) StartStatement(0);
+      if (line.Resume <= 0 || ResumePlainRun(line.Resume) || !TakeLabelStatement(line)) return false;
+    }
+    LineBuffer[line.Length] = 0;
+    ++CurrentLine;
+    ++CompiledLines;
+    ParseLine(line.Prefix, !line.Named);
+    taken = true;
+    if (Reader.ContinuedStatement || Reader.Plain != PLAIN_LABEL || !AssemblyRunning ||
+        Reader.Position >= Reader.End)
+      return true;
+  }
+}
+
 // Copies the run of plain bytes at the read position into the statement.
 // Stops at the first byte that needs a decision, or at the buffer's end. A
 // blank that ends the label field (the indentation of most lines) is taken
@@ -536,12 +569,14 @@ void ReadLines(bool parse) {
     // either (the state would show it), and taking a plain line sets none:
     // the flags are clear for HandOver.
     if (Length == 0 && Reader.Plain == PLAIN_LABEL) {
-      PlainLine line;
-      if ((parse ? TakePlainStatement(line) : TakePlainLine<false, 0>(line)) ||
-          (line.Resume > 0 && !ResumePlainRun(line.Resume) &&
-           (parse ? TakeLabelStatement(line) : TakeLabelLine<false, 0>(line)))) {
-        HandOver(parse, true, line.Length, line.Prefix, !line.Named);
-        if (!parse) return;
+      if (!parse) {
+        PlainLine line;
+        if (TakePlainLine<false, 0>(line) ||
+            (line.Resume > 0 && !ResumePlainRun(line.Resume) && TakeLabelLine<false, 0>(line))) {
+          HandOver(false, true, line.Length, line.Prefix, !line.Named);
+          return;
+        }
+      } else if (TakePlainStatements()) {
         StartStatement(Reader.ContinuedStatement ? ' ' : 0);
         continue;
       }
