@@ -351,8 +351,8 @@ template <bool copy, int marks, size_t Shift>
     if (at + Shift + kScanBlock > sizeof(LineBuffer)) return false;
     const CScanBlock x = LoadScanBlock(start + at);
     StoreScanBlock(LineBuffer + at + Shift, x);
-    const CScanBlock stop = ControlMarks(x) | CodeMarks(x);
-    const int first = FirstMarked(stop);
+    // One bit per byte that needs a decision, the first byte lowest.
+    const unsigned stops = MarkBits(ControlMarks(x) | CodeMarks(x));
     if constexpr (copy) {
       StoreScanBlock(SubstBuffer1 + at + Shift, x);
       // Most marks are a '_' inside a name, and many names have one: each
@@ -360,8 +360,10 @@ template <bool copy, int marks, size_t Shift>
       // it, mostly by the byte before it. The line holds no quote or
       // comment before the stop, and starts outside any identifier (a
       // label's colon, where the statement has a blank, ends a name too).
+      // The lowest stop bit less one covers the bytes before it; with no
+      // stop, 0 - 1 covers them all.
       if constexpr (marks > 0) {
-        for (unsigned bits = MarkBits(quickMarks(x)) & ((1u << first) - 1); bits; bits &= bits - 1) {
+        for (unsigned bits = MarkBits(quickMarks(x)) & ((stops & (0u - stops)) - 1); bits; bits &= bits - 1) {
           if (MayStartDefineName(start, start + at + std::countr_zero(bits))) {
             named = true;
             break;
@@ -369,8 +371,8 @@ template <bool copy, int marks, size_t Shift>
         }
       }
     }
-    if (first < kScanBlock) {
-      end = at + first;
+    if (stops) {
+      end = at + static_cast<size_t>(std::countr_zero(stops));
       return true;
     }
   }
