@@ -511,9 +511,10 @@ bool TakePlainStatements() {
     ++CompiledLines;
     ParseLine(line.Prefix, !line.Named);
     taken = true;
-    if (Reader.ContinuedStatement || Reader.Plain != PLAIN_LABEL || !AssemblyRunning ||
-        Reader.Position >= Reader.End)
-      return true;
+    // A statement continued after a colon is past its label field (the
+    // colon ended it, and both are cleared together at the line end), so
+    // the label state alone tells that none is.
+    if (Reader.Plain != PLAIN_LABEL || !AssemblyRunning || Reader.Position >= Reader.End) return true;
   }
 }
 
