@@ -155,8 +155,8 @@ void ParseLine(int plainPrefix, bool prefixCopied) {
     ParseLabel();
     if (!SkipLineSpace()) {
       // The field stays where it is unless a macro or a structure takes it.
-      const bool taken = MayNameMacroOrStructure() && ParseMacroOrStructure();
-      if (!taken || !SkipLineSpace()) ParseInstruction();
+      if (!MayNameMacroOrStructure()) ParseInstructionWord();
+      else if (!ParseMacroOrStructure() || !SkipLineSpace()) ParseInstruction();
     }
     if (!SkipLineSpace()) ReportError("Unexpected", ParsePointer, LEVEL_PASS3);
     OpenedComments = outerOpened;
@@ -271,10 +271,15 @@ inline bool IsRepeatPrefix(const CNameKey& key) {
 // word names both (the tables' test holds them apart), and a miss changes
 // nothing a directive sees. A word with a repeat prefix names neither.
 void ParseInstruction() {
+  SkipSpace(ParsePointer);
+  ParseInstructionWord();
+}
+
+void ParseInstructionWord() {
   char* const saved = ParsePointer;
   InstructionStart = ParsePointer;
   CNameKey key;
-  if (!ScanInstructionKey(ParsePointer, key)) {
+  if (!ScanWordKey(ParsePointer, key)) {
     if (TakeMapAlignment()) return;
     ReportError("Unrecognized instruction", ParsePointer, LEVEL_PASS3);
     return;
