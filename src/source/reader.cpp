@@ -405,8 +405,10 @@ template <size_t Shift>
   // The other line end character after this one belongs to it. Where the
   // next byte is none (most lines), it is not looked for: the line end put
   // after the bytes read is one, so the end of the buffer still goes to
-  // TakeNext, which reads on to see the byte after it.
-  if (p[1] == '\n' || p[1] == '\r') TakeNext(*p == '\n' ? '\r' : '\n');
+  // TakeNext, which reads on to see the byte after it. Most next bytes are
+  // above both line ends: one comparison turns them away.
+  const unsigned char next = static_cast<unsigned char>(p[1]);
+  if (next <= '\r' && (next == '\n' || next == '\r')) TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
 }
 
