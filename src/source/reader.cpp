@@ -363,7 +363,12 @@ template <bool copy, int marks, size_t Shift>
       // The lowest stop bit less one covers the bytes before it; with no
       // stop, 0 - 1 covers them all.
       if constexpr (marks > 0) {
-        for (unsigned bits = MarkBits(quickMarks(x)) & ((stops & (0u - stops)) - 1); bits; bits &= bits - 1) {
+        const CScanBlock found = quickMarks(x);
+        const unsigned before = (stops & (0u - stops)) - 1;
+        unsigned bits = MarkBits(found) & before;
+        // The marks right after a letter or '_' (most of them) go at once.
+        if (bits) bits = MarkBits(MarksNotAfterLetter(found, x, at > 0 && StartsName(start[at - 1]))) & before;
+        for (; bits; bits &= bits - 1) {
           if (MayStartDefineName(start, start + at + std::countr_zero(bits))) {
             named = true;
             break;
