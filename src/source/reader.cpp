@@ -341,6 +341,12 @@ struct PlainLine {
 // goes into the statement as it is read, Shift bytes further on (1 past a
 // label's colon: the general path puts a blank after it), and copying into
 // SubstBuffer1 too, where with marks it is looked at for define names.
+// The blocks of a plain line go into the statement only while they end
+// within one byte past the longest statement: the line end found in them
+// then lies within the limit, and no test of its length is needed.
+constexpr size_t kPlainLineRoom = kLineLimit + 1;
+static_assert(kPlainLineRoom <= sizeof(LineBuffer));
+
 template <bool copy, int marks, size_t Shift>
 [[gnu::always_inline]] inline bool ScanPlainBlocks(const char* start, size_t at, bool& named, size_t& end) {
   // As substitution last made them: it trusts the copied prefix only where
@@ -348,7 +354,7 @@ template <bool copy, int marks, size_t Shift>
   // scan (their marks mean nothing otherwise).
   [[maybe_unused]] const CQuickMarker<marks ? marks : 1> quickMarks(QuickStarts);
   for (;; at += kScanBlock) {
-    if (at + Shift + kScanBlock > sizeof(LineBuffer)) return false;
+    if (at + Shift + kScanBlock > kPlainLineRoom) return false;
     const CScanBlock x = LoadScanBlock(start + at);
     StoreScanBlock(LineBuffer + at + Shift, x);
     // One bit per byte that needs a decision, the first byte lowest.
@@ -393,7 +399,7 @@ template <size_t Shift>
     size_t at = end + 1;
     int first;
     for (;; at += kScanBlock) {
-      if (at + Shift + kScanBlock > sizeof(LineBuffer)) return false;
+      if (at + Shift + kScanBlock > kPlainLineRoom) return false;
       const CScanBlock x = LoadScanBlock(start + at);
       StoreScanBlock(LineBuffer + at + Shift, x);
       if ((first = FirstMarked(ControlMarks(x))) < kScanBlock) break;
@@ -401,8 +407,7 @@ template <size_t Shift>
     end = at + first;
   }
   const char* const p = start + end;
-  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End || end + Shift > static_cast<size_t>(kLineLimit))
-    return false;
+  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End) return false;
   line.Length = static_cast<int>(end + Shift);
   line.Prefix = comment < 0 ? line.Length : comment;
   line.Named = named;
