@@ -119,8 +119,8 @@ void StartStatementCount() { StatementsThisPass = 0; }
 void ParseLine(int plainPrefix, bool prefixCopied) {
   CountThisStatement();
   CommentDelta = 0;
-  SubstitutionLevel = 0;
   if (RepeatRecording()) {
+    SubstitutionLevel = 0;
     RecordRepeatStatement();
     return;
   }
@@ -131,11 +131,12 @@ void ParseLine(int plainPrefix, bool prefixCopied) {
     // The reader has done the first substitution scan's work already: the
     // code part is in SubstBuffer1, with nothing in it to replace and no
     // comment opened, and the ';' comment after it is cut off here.
-    ++SubstitutionLevel;
+    SubstitutionLevel = 1;
     SubstBuffer1[plainPrefix] = 0;
     ParsePointer = SubstBuffer1;
   } else {
     const bool commentWasOpen = CommentDepth > 0;
+    SubstitutionLevel = 0;
     ParsePointer = SubstituteStatement(LineBuffer, plainPrefix);
     // A statement that starts inside a block comment and does not close it
     // is skipped, whatever comments it opens and closes itself.
