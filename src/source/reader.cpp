@@ -28,10 +28,15 @@ namespace {
 
 // Each file is read in large blocks, straight into a buffer of its own
 // nesting level (an INCLUDE leaves the including file's buffer as it is).
-// One byte more holds a line end after the bytes read, which stops every
-// scan of plain bytes at the buffer's end without a bounds test per byte;
-// after it come zeros, as far as a scan may look ahead in one step.
+// One byte more holds the end mark (kBufferEnd) after the bytes read, which
+// stops every scan of plain bytes at the buffer's end without a bounds test
+// per byte; after it come zeros, as far as a scan may look ahead in one step.
 constexpr size_t kReadChunk = 64 * 1024;
+// The end mark 0x1A needs a decision in every scanner state, as line ends
+// do, but is no line end: a plain line that reaches the buffer's end is
+// turned away by its end character alone. The general path never takes it
+// (it stops at the buffer's end first), so it is no end of the file there.
+constexpr char kBufferEnd = 0x1A;
 // No source comes near this; a larger one (or a pipe or device that never
 // ends) is refused rather than read for minutes.
 constexpr uint64_t kMaxSourceBytes = 256u << 20;
@@ -123,7 +128,7 @@ void ClearScannerFlags() {
   if (Reader.BytesRead > kMaxSourceBytes) RefuseLargeSource(Reader.OpenerName, Reader.OpenerLine, Reader.FileName);
   Reader.Position = 0;
   Reader.End = count;
-  Reader.Buffer[count] = '\n';
+  Reader.Buffer[count] = kBufferEnd;
   if (count == 0) Reader.Ended = true;
   return count > 0;
 }
@@ -407,18 +412,19 @@ template <size_t Shift>
     end = at + first;
   }
   const char* const p = start + end;
-  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End) return false;
+  if (*p != '\n' && *p != '\r') return false;
   line.Length = static_cast<int>(end + Shift);
   line.Prefix = comment < 0 ? line.Length : comment;
   line.Named = named;
   Reader.Position += end + 1;  // the line end too
   // The other line end character after this one belongs to it. Where the
-  // next byte is none (most lines), it is not looked for: the line end put
-  // after the bytes read is one, so the end of the buffer still goes to
-  // TakeNext, which reads on to see the byte after it. Most next bytes are
-  // above both line ends: one comparison turns them away.
+  // next byte is none (most lines), it is not looked for; at the end mark
+  // (the buffer's end, or the end of the file) TakeNext reads on to see the
+  // byte after it. Most next bytes are above both line ends and the end
+  // mark: one comparison turns them away.
   const unsigned char next = static_cast<unsigned char>(p[1]);
-  if (next <= '\r' && (next == '\n' || next == '\r')) TakeNext(*p == '\n' ? '\r' : '\n');
+  if (next <= kBufferEnd && (next == '\n' || next == '\r' || next == kBufferEnd))
+    TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
 }
 
@@ -428,7 +434,7 @@ bool TakePlainLine(PlainLine& line) {
   const char* const start = Reader.Buffer + Reader.Position;
   bool named = false;
   line.Resume = -1;
-  // The line end put after the bytes read stops every scan.
+  // The end mark put after the bytes read stops every scan.
   size_t end;
   if (!ScanPlainBlocks<copy, marks, 0>(start, 0, named, end)) return false;
   // The stops below 32 are the control characters (the tab is none).
