@@ -374,11 +374,17 @@ template <bool copy, int marks, size_t Shift>
       // The lowest stop bit less one covers the bytes before it; with no
       // stop, 0 - 1 covers them all.
       if constexpr (marks > 0) {
+        // Most blocks have none: the first test is of the marks alone.
         const CScanBlock found = quickMarks(x);
-        const unsigned before = (stops & (0u - stops)) - 1;
-        unsigned bits = MarkBits(found) & before;
-        // The marks right after a letter or '_' (most of them) go at once.
-        if (bits) bits = MarkBits(MarksNotAfterLetter(found, x, at > 0 && StartsName(start[at - 1]))) & before;
+        unsigned bits = MarkBits(found);
+        if (bits) {
+          const unsigned before = (stops & (0u - stops)) - 1;
+          // The marks right after a letter or '_' (most of them) go at once.
+          if (bits & before)
+            bits = MarkBits(MarksNotAfterLetter(found, x, at > 0 && StartsName(start[at - 1]))) & before;
+          else
+            bits = 0;
+        }
         for (; bits; bits &= bits - 1) {
           if (MayStartDefineName(start, start + at + std::countr_zero(bits))) {
             named = true;
