@@ -109,7 +109,10 @@ inline CScanBlock MarksNotAfterLetter(CScanBlock marks, CScanBlock x, bool after
   const CScanBlock letters = (static_cast<CScanBlock>((x | 0x20) - 'a') < 26) | (x == '_');
   // Each byte's predecessor: the letters moved on by one byte.
   CScanBlock after = reinterpret_cast<CScanBlock>(_mm_slli_si128(reinterpret_cast<__m128i>(letters), 1));
-  after[0] = afterLetter ? 0xFF : 0;
+  // The first byte's predecessor is the byte before x: or-ed in, not
+  // stored into the block (which would go through memory).
+  const CScanBlock firstByte = {0xFF};
+  if (afterLetter) after |= firstByte;
   return marks & ~after;
 #else
   (void)x;

@@ -119,8 +119,8 @@ void StartStatementCount() { StatementsThisPass = 0; }
 void ParseLine(int plainPrefix, bool prefixCopied) {
   CountThisStatement();
   CommentDelta = 0;
-  SubstitutionLevel = 0;
   if (RepeatRecording()) {
+    SubstitutionLevel = 0;
     RecordRepeatStatement();
     return;
   }
@@ -131,11 +131,12 @@ void ParseLine(int plainPrefix, bool prefixCopied) {
     // The reader has done the first substitution scan's work already: the
     // code part is in SubstBuffer1, with nothing in it to replace and no
     // comment opened, and the ';' comment after it is cut off here.
-    ++SubstitutionLevel;
+    SubstitutionLevel = 1;
     SubstBuffer1[plainPrefix] = 0;
     ParsePointer = SubstBuffer1;
   } else {
     const bool commentWasOpen = CommentDepth > 0;
+    SubstitutionLevel = 0;
     ParsePointer = SubstituteStatement(LineBuffer, plainPrefix);
     // A statement that starts inside a block comment and does not close it
     // is skipped, whatever comments it opens and closes itself.
@@ -155,8 +156,8 @@ void ParseLine(int plainPrefix, bool prefixCopied) {
     ParseLabel();
     if (!SkipLineSpace()) {
       // The field stays where it is unless a macro or a structure takes it.
-      const bool taken = MayNameMacroOrStructure() && ParseMacroOrStructure();
-      if (!taken || !SkipLineSpace()) ParseInstruction();
+      if (!MayNameMacroOrStructure()) ParseInstructionWord();
+      else if (!ParseMacroOrStructure() || !SkipLineSpace()) ParseInstruction();
     }
     if (!SkipLineSpace()) ReportError("Unexpected", ParsePointer, LEVEL_PASS3);
     OpenedComments = outerOpened;
@@ -271,10 +272,15 @@ inline bool IsRepeatPrefix(const CNameKey& key) {
 // word names both (the tables' test holds them apart), and a miss changes
 // nothing a directive sees. A word with a repeat prefix names neither.
 void ParseInstruction() {
+  SkipSpace(ParsePointer);
+  ParseInstructionWord();
+}
+
+void ParseInstructionWord() {
   char* const saved = ParsePointer;
   InstructionStart = ParsePointer;
   CNameKey key;
-  if (!ScanInstructionKey(ParsePointer, key)) {
+  if (!ScanWordKey(ParsePointer, key)) {
     if (TakeMapAlignment()) return;
     ReportError("Unrecognized instruction", ParsePointer, LEVEL_PASS3);
     return;

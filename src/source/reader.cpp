@@ -28,10 +28,15 @@ namespace {
 
 // Each file is read in large blocks, straight into a buffer of its own
 // nesting level (an INCLUDE leaves the including file's buffer as it is).
-// One byte more holds a line end after the bytes read, which stops every
-// scan of plain bytes at the buffer's end without a bounds test per byte;
-// after it come zeros, as far as a scan may look ahead in one step.
+// One byte more holds the end mark (kBufferEnd) after the bytes read, which
+// stops every scan of plain bytes at the buffer's end without a bounds test
+// per byte; after it come zeros, as far as a scan may look ahead in one step.
 constexpr size_t kReadChunk = 64 * 1024;
+// The end mark 0x1A needs a decision in every scanner state, as line ends
+// do, but is no line end: a plain line that reaches the buffer's end is
+// turned away by its end character alone. The general path never takes it
+// (it stops at the buffer's end first), so it is no end of the file there.
+constexpr char kBufferEnd = 0x1A;
 // No source comes near this; a larger one (or a pipe or device that never
 // ends) is refused rather than read for minutes.
 constexpr uint64_t kMaxSourceBytes = 256u << 20;
@@ -123,7 +128,7 @@ void ClearScannerFlags() {
   if (Reader.BytesRead > kMaxSourceBytes) RefuseLargeSource(Reader.OpenerName, Reader.OpenerLine, Reader.FileName);
   Reader.Position = 0;
   Reader.End = count;
-  Reader.Buffer[count] = '\n';
+  Reader.Buffer[count] = kBufferEnd;
   if (count == 0) Reader.Ended = true;
   return count > 0;
 }
@@ -341,6 +346,12 @@ struct PlainLine {
 // goes into the statement as it is read, Shift bytes further on (1 past a
 // label's colon: the general path puts a blank after it), and copying into
 // SubstBuffer1 too, where with marks it is looked at for define names.
+// The blocks of a plain line go into the statement only while they end
+// within one byte past the longest statement: the line end found in them
+// then lies within the limit, and no test of its length is needed.
+constexpr size_t kPlainLineRoom = kLineLimit + 1;
+static_assert(kPlainLineRoom <= sizeof(LineBuffer));
+
 template <bool copy, int marks, size_t Shift>
 [[gnu::always_inline]] inline bool ScanPlainBlocks(const char* start, size_t at, bool& named, size_t& end) {
   // As substitution last made them: it trusts the copied prefix only where
@@ -348,11 +359,11 @@ template <bool copy, int marks, size_t Shift>
   // scan (their marks mean nothing otherwise).
   [[maybe_unused]] const CQuickMarker<marks ? marks : 1> quickMarks(QuickStarts);
   for (;; at += kScanBlock) {
-    if (at + Shift + kScanBlock > sizeof(LineBuffer)) return false;
+    if (at + Shift + kScanBlock > kPlainLineRoom) return false;
     const CScanBlock x = LoadScanBlock(start + at);
     StoreScanBlock(LineBuffer + at + Shift, x);
-    const CScanBlock stop = ControlMarks(x) | CodeMarks(x);
-    const int first = FirstMarked(stop);
+    // One bit per byte that needs a decision, the first byte lowest.
+    const unsigned stops = MarkBits(ControlMarks(x) | CodeMarks(x));
     if constexpr (copy) {
       StoreScanBlock(SubstBuffer1 + at + Shift, x);
       // Most marks are a '_' inside a name, and many names have one: each
@@ -360,8 +371,21 @@ template <bool copy, int marks, size_t Shift>
       // it, mostly by the byte before it. The line holds no quote or
       // comment before the stop, and starts outside any identifier (a
       // label's colon, where the statement has a blank, ends a name too).
+      // The lowest stop bit less one covers the bytes before it; with no
+      // stop, 0 - 1 covers them all.
       if constexpr (marks > 0) {
-        for (unsigned bits = MarkBits(quickMarks(x)) & ((1u << first) - 1); bits; bits &= bits - 1) {
+        // Most blocks have none: the first test is of the marks alone.
+        const CScanBlock found = quickMarks(x);
+        unsigned bits = MarkBits(found);
+        if (bits) {
+          const unsigned before = (stops & (0u - stops)) - 1;
+          // The marks right after a letter or '_' (most of them) go at once.
+          if (bits & before)
+            bits = MarkBits(MarksNotAfterLetter(found, x, at > 0 && StartsName(start[at - 1]))) & before;
+          else
+            bits = 0;
+        }
+        for (; bits; bits &= bits - 1) {
           if (MayStartDefineName(start, start + at + std::countr_zero(bits))) {
             named = true;
             break;
@@ -369,8 +393,8 @@ template <bool copy, int marks, size_t Shift>
         }
       }
     }
-    if (first < kScanBlock) {
-      end = at + first;
+    if (stops) {
+      end = at + static_cast<size_t>(std::countr_zero(stops));
       return true;
     }
   }
@@ -386,7 +410,7 @@ template <size_t Shift>
     size_t at = end + 1;
     int first;
     for (;; at += kScanBlock) {
-      if (at + Shift + kScanBlock > sizeof(LineBuffer)) return false;
+      if (at + Shift + kScanBlock > kPlainLineRoom) return false;
       const CScanBlock x = LoadScanBlock(start + at);
       StoreScanBlock(LineBuffer + at + Shift, x);
       if ((first = FirstMarked(ControlMarks(x))) < kScanBlock) break;
@@ -394,17 +418,19 @@ template <size_t Shift>
     end = at + first;
   }
   const char* const p = start + end;
-  if ((*p != '\n' && *p != '\r') || p == Reader.Buffer + Reader.End || end + Shift > static_cast<size_t>(kLineLimit))
-    return false;
+  if (*p != '\n' && *p != '\r') return false;
   line.Length = static_cast<int>(end + Shift);
   line.Prefix = comment < 0 ? line.Length : comment;
   line.Named = named;
   Reader.Position += end + 1;  // the line end too
   // The other line end character after this one belongs to it. Where the
-  // next byte is none (most lines), it is not looked for: the line end put
-  // after the bytes read is one, so the end of the buffer still goes to
-  // TakeNext, which reads on to see the byte after it.
-  if (p[1] == '\n' || p[1] == '\r') TakeNext(*p == '\n' ? '\r' : '\n');
+  // next byte is none (most lines), it is not looked for; at the end mark
+  // (the buffer's end, or the end of the file) TakeNext reads on to see the
+  // byte after it. Most next bytes are above both line ends and the end
+  // mark: one comparison turns them away.
+  const unsigned char next = static_cast<unsigned char>(p[1]);
+  if (next <= kBufferEnd && (next == '\n' || next == '\r' || next == kBufferEnd))
+    TakeNext(*p == '\n' ? '\r' : '\n');
   return true;
 }
 
@@ -414,7 +440,7 @@ bool TakePlainLine(PlainLine& line) {
   const char* const start = Reader.Buffer + Reader.Position;
   bool named = false;
   line.Resume = -1;
-  // The line end put after the bytes read stops every scan.
+  // The end mark put after the bytes read stops every scan.
   size_t end;
   if (!ScanPlainBlocks<copy, marks, 0>(start, 0, named, end)) return false;
   // The stops below 32 are the control characters (the tab is none).
@@ -482,6 +508,40 @@ bool TakeLabelStatement(PlainLine& line) {
   return TakeLabelLine<true, 0>(line);
 }
 
+// Takes plain lines and parses them, one after another, from the start of a
+// fresh statement (Length 0, no scanner flag set). True when it has taken
+// at least one and the reader is left to the general loop, which starts
+// the next statement; false when the first line is not taken, with the
+// statement as the general path goes on with it.
+//
+// A parsed statement mostly leaves the reader where it was: at the start
+// of a fresh line, with the flags clear. Only the few ways it may not
+// (block readers that stopped after a separator colon or at the buffer's
+// end, END) send the loop back; and there the line counting need not test
+// for a new physical line: every statement not continued after a colon
+// starts one.
+bool TakePlainStatements() {
+  bool taken = false;
+  for (;;) {
+    PlainLine line;
+    if (!TakePlainStatement(line)) {
+      // A statement read while the last one was parsed has left its own
+      // length behind.
+      if (taken) StartStatement(0);
+      if (line.Resume <= 0 || ResumePlainRun(line.Resume) || !TakeLabelStatement(line)) return false;
+    }
+    LineBuffer[line.Length] = 0;
+    ++CurrentLine;
+    ++CompiledLines;
+    ParseLine(line.Prefix, !line.Named);
+    taken = true;
+    // A statement continued after a colon is past its label field (the
+    // colon ended it, and both are cleared together at the line end), so
+    // the label state alone tells that none is.
+    if (Reader.Plain != PLAIN_LABEL || !AssemblyRunning || Reader.Position >= Reader.End) return true;
+  }
+}
+
 // Copies the run of plain bytes at the read position into the statement.
 // Stops at the first byte that needs a decision, or at the buffer's end. A
 // blank that ends the label field (the indentation of most lines) is taken
@@ -536,12 +596,14 @@ void ReadLines(bool parse) {
     // either (the state would show it), and taking a plain line sets none:
     // the flags are clear for HandOver.
     if (Length == 0 && Reader.Plain == PLAIN_LABEL) {
-      PlainLine line;
-      if ((parse ? TakePlainStatement(line) : TakePlainLine<false, 0>(line)) ||
-          (line.Resume > 0 && !ResumePlainRun(line.Resume) &&
-           (parse ? TakeLabelStatement(line) : TakeLabelLine<false, 0>(line)))) {
-        HandOver(parse, true, line.Length, line.Prefix, !line.Named);
-        if (!parse) return;
+      if (!parse) {
+        PlainLine line;
+        if (TakePlainLine<false, 0>(line) ||
+            (line.Resume > 0 && !ResumePlainRun(line.Resume) && TakeLabelLine<false, 0>(line))) {
+          HandOver(false, true, line.Length, line.Prefix, !line.Named);
+          return;
+        }
+      } else if (TakePlainStatements()) {
         StartStatement(Reader.ContinuedStatement ? ' ' : 0);
         continue;
       }

@@ -132,6 +132,8 @@ void ParseLine(int plainPrefix, bool copied);
 void ParseExpandedLine();
 bool ParseMacroOrStructure();
 void ParseInstruction();
+// ParseInstruction with ParsePointer on no blank.
+void ParseInstructionWord();
 bool ParseDirective(bool lineStart);
 bool ParseRepeatKeyword();
 

@@ -65,15 +65,13 @@ struct CWordCharacters {
 };
 inline constexpr CWordCharacters kWordCharacters;
 
-// The word of the instruction field at p, read where it stands: after
-// blanks, a letter or '.', then letters, digits and '_' (the same word as
-// ScanInstruction's). False, with p after the blanks, when there is none;
-// otherwise p moves past the word. Inline: every statement's instruction
-// word is read here, and its key then stays in registers for the look-up.
-[[gnu::always_inline]] inline bool ScanInstructionKey(char*& p, CNameKey& key) {
-  char* word = p;  // a local: the blanks are skipped without a store each
-  SkipSpace(word);
-  p = word;
+// The word of the instruction field at p, read where it stands, p on no
+// blank: a letter or '.', then letters, digits and '_' (the same word as
+// ScanInstruction's). False, with p as it is, when there is none; otherwise
+// p moves past the word. Inline: every statement's instruction word is read
+// here, and its key then stays in registers for the look-up.
+[[gnu::always_inline]] inline bool ScanWordKey(char*& p, CNameKey& key) {
+  char* const word = p;
   if (!IsLetter(*word) && *word != '.') return false;
   const unsigned char* const start = reinterpret_cast<const unsigned char*>(word);
   uint64_t head = *start;
@@ -96,6 +94,14 @@ inline constexpr CWordCharacters kWordCharacters;
   key.Slot = NameKeySlot(head, rest, key.Length);
   p = word + key.Length;
   return true;
+}
+
+// ScanWordKey after the blanks at p; p stays after them when there is no word.
+[[gnu::always_inline]] inline bool ScanInstructionKey(char*& p, CNameKey& key) {
+  char* word = p;  // a local: the blanks are skipped without a store each
+  SkipSpace(word);
+  p = word;
+  return ScanWordKey(p, key);
 }
 
 class CFunctionTable {
