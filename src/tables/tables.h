@@ -306,12 +306,19 @@ const char* ComposeLabelName(const char* text);
 inline uint32_t LabelTag(uint32_t hash) { return hash << CLabelTable::kNumberBits; }
 
 // The end of the name characters from p, stepped in a copy without a store
-// per byte (see SkipSpace). Two characters a step: the second is read only
-// once the first proved to be a name character, so never past the NUL.
+// per byte (see SkipSpace). Four characters a step (most names have eight
+// to sixteen): each is read only once the one before proved to be a name
+// character, so never past the NUL.
 template <typename Char>
 [[gnu::always_inline]] inline Char* LabelNameEnd(Char* p) {
-  while (IsLabelChar(p[0]) && IsLabelChar(p[1])) p += 2;
-  if (IsLabelChar(*p)) ++p;
+  while (IsLabelChar(p[0]) && IsLabelChar(p[1]) && IsLabelChar(p[2]) && IsLabelChar(p[3])) p += 4;
+  if (IsLabelChar(*p)) {
+    ++p;
+    if (IsLabelChar(*p)) {
+      ++p;
+      if (IsLabelChar(*p)) ++p;
+    }
+  }
   return p;
 }
 
