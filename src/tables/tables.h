@@ -349,7 +349,7 @@ template <typename Char>
 // (repeating the use mark is harmless).
 [[gnu::always_inline]] inline bool ResolvePlainLabel(char*& p, uint32_t& value) {
   const char c = *p;
-  if (ModuleOpen || !(IsLetter(c) || c == '_')) return false;
+  if (ModuleOpen || !(CharClass(c) & CHAR_PLAIN_START)) return false;
   char* const end = LabelNameEnd(p);
   const size_t length = static_cast<size_t>(end - p);
   if (length > static_cast<size_t>(kMaxLabelLength)) return false;
