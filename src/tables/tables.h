@@ -210,9 +210,12 @@ class CLabelTable {
   uint64_t Changes() const { return changes_; }
 
  private:
-  // What a look-up touches, together: 16 bytes an entry. The name is
-  // NameLength bytes at NameAt in names_.
+  // What a look-up touches, together: 24 bytes an entry. The name is
+  // NameLength bytes at NameAt in names_; Head is LabelHead of it, which
+  // for a name of up to eight characters is the whole name, so that most
+  // look-ups compare no more than the entry.
   struct Hot {
+    uint64_t Head = 0;
     uint32_t Value = 0;
     uint32_t NameAt = 0;
     uint16_t NameLength = 0;
@@ -302,6 +305,28 @@ const char* ComposeLabelName(const char* text);
   return static_cast<uint32_t>(h >> 32);
 }
 
+// Eight bytes that tell names of one length apart wherever they have up to
+// eight characters: the first eight, or for four to seven the first and the
+// last four (overlapping), or for fewer the characters themselves. A name
+// of nine or more characters differs from another of its length in Head or
+// in the characters after the first eight.
+[[gnu::always_inline]] inline uint64_t LabelHead(std::string_view name) {
+  const char* const data = name.data();
+  const size_t size = name.size();
+  uint64_t head = 0;
+  if (size >= 8) {
+    std::memcpy(&head, data, 8);
+  } else if (size >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, data, 4);
+    std::memcpy(&last, data + size - 4, 4);
+    head = first | uint64_t{last} << 32;
+  } else {
+    for (size_t i = 0; i < size; ++i) head |= uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
+  }
+  return head;
+}
+
 // A slot's tag: the hash's low bits, above the entry number.
 inline uint32_t LabelTag(uint32_t hash) { return hash << CLabelTable::kNumberBits; }
 
@@ -324,13 +349,22 @@ template <typename Char>
 
 [[gnu::always_inline]] inline int CLabelTable::Find(std::string_view name, uint32_t hash, unsigned* slot) const {
   const uint32_t tag = LabelTag(hash);
+  const uint64_t head = LabelHead(name);
+  const size_t size = name.size();
   const unsigned first = SlotOf(hash);
   unsigned at = first;
+  // After the first eight: for up to sixteen characters the last eight
+  // (overlapping the head), for more all the rest.
+  auto sameTail = [&](const Hot& entry) {
+    const char* const held = names_.data() + entry.NameAt;
+    if (size <= 16) return SameCharacters(held + size - 8, name.data() + size - 8, 8);
+    return SameCharacters(held + 8, name.data() + 8, size - 8);
+  };
   while (const uint32_t held = slots_[at]) {
     if ((held & ~kNumberMask) == tag) {
       const uint32_t number = held & kNumberMask;
       const Hot& entry = entries_[number];
-      if (entry.NameLength == name.size() && SameCharacters(names_.data() + entry.NameAt, name.data(), name.size())) {
+      if (entry.Head == head && entry.NameLength == size && (size <= 8 || sameTail(entry))) {
         if (slot) *slot = at;
         return static_cast<int>(number);
       }
