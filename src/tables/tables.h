@@ -289,9 +289,13 @@ const char* ComposeLabelName(const char* text);
     std::memcpy(&word, data + at, bytes);
     return word;
   };
-  if (size >= 8) {
-    // Most names have up to sixteen characters: the first and the last
-    // eight, overlapping, without a loop.
+  if (size > 8 && size <= 16) {
+    // Most names: the first and the last eight, overlapping, each spread
+    // by its own multiplication (the two do not wait for each other); the
+    // high half, which the slot and tag come from, takes every byte.
+    h ^= read(0, 8) * 0xC2B2AE3D27D4EB4Fu ^ read(size - 8, 8) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
+  } else if (size >= 8) {
     if (size > 8) {
       mix(read(0, 8));
       for (size_t i = 8; i + 8 < size; i += 8) mix(read(i, 8));
