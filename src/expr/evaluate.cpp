@@ -249,7 +249,7 @@ uint32_t ApplyPrefix(uint8_t op, uint32_t v) {
   }
 }
 
-bool IsLabelStart(char c) { return IsLetter(c) || c == '_' || c == '.' || c == '@'; }
+bool IsLabelStart(char c) { return CharClass(c) & CHAR_LABEL_START; }
 
 // An operand that is neither bracketed nor prefixed, at p after the blanks
 // (both callers have skipped them). Inline in both: it is the first step of

@@ -18,6 +18,10 @@ enum : uint8_t {
   CHAR_LETTER = 2,  // A-Z, a-z
   CHAR_DIGIT = 4,   // 0-9
   CHAR_NAME = 8,    // letters, digits and _ . ? ! # @
+  // What a label reference can start with: letters and _ (a plain name),
+  // with . and @ (prefixed names). One look-up each: every operand asks.
+  CHAR_PLAIN_START = 16,
+  CHAR_LABEL_START = 32,
 };
 struct CCharClasses {
   uint8_t Bits[256];
@@ -28,6 +32,8 @@ struct CCharClasses {
       if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) bits |= CHAR_LETTER | CHAR_NAME;
       if (c >= '0' && c <= '9') bits |= CHAR_DIGIT | CHAR_NAME;
       if (c == '_' || c == '.' || c == '?' || c == '!' || c == '#' || c == '@') bits |= CHAR_NAME;
+      if ((bits & CHAR_LETTER) || c == '_') bits |= CHAR_PLAIN_START | CHAR_LABEL_START;
+      if (c == '.' || c == '@') bits |= CHAR_LABEL_START;
       Bits[c] = bits;
     }
   }

@@ -190,6 +190,7 @@ bool CLabelTable::Insert(std::string_view name, uint32_t value, bool undefined, 
   Hot& entry = entries_.emplace_back();
   entry.NameAt = static_cast<uint32_t>(names_.size());
   entry.NameLength = static_cast<uint16_t>(name.size());
+  entry.Head = LabelHead(name);
   names_.insert(names_.end(), name.begin(), name.end());
   names_.push_back(0);
   entry.Value = value;
@@ -245,6 +246,7 @@ bool CLabelTable::Remove(std::string_view name) {
   Hot& entry = entries_[number];
   // The name's text stays in names_, unused; the entry now answers to "".
   entry.NameLength = 0;
+  entry.Head = LabelHead("");
   slots_[slot] = LabelTag(LabelHash("")) | static_cast<uint32_t>(number);
   entry.Value = 0;
   entry.Placeholder = 0;

@@ -216,9 +216,12 @@ class CLabelTable {
   uint64_t Changes() const { return changes_; }
 
  private:
-  // What a look-up touches, together: 16 bytes an entry. The name is
-  // NameLength bytes at NameAt in names_.
+  // What a look-up touches, together: 24 bytes an entry. The name is
+  // NameLength bytes at NameAt in names_; Head is LabelHead of it, which
+  // for a name of up to eight characters is the whole name, so that most
+  // look-ups compare no more than the entry.
   struct Hot {
+    uint64_t Head = 0;
     uint32_t Value = 0;
     uint32_t NameAt = 0;
     uint16_t NameLength = 0;
@@ -292,9 +295,13 @@ const char* ComposeLabelName(const char* text);
     std::memcpy(&word, data + at, bytes);
     return word;
   };
-  if (size >= 8) {
-    // Most names have up to sixteen characters: the first and the last
-    // eight, overlapping, without a loop.
+  if (size > 8 && size <= 16) {
+    // Most names: the first and the last eight, overlapping, each spread
+    // by its own multiplication (the two do not wait for each other); the
+    // high half, which the slot and tag come from, takes every byte.
+    h ^= read(0, 8) * 0xC2B2AE3D27D4EB4Fu ^ read(size - 8, 8) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
+  } else if (size >= 8) {
     if (size > 8) {
       mix(read(0, 8));
       for (size_t i = 8; i + 8 < size; i += 8) mix(read(i, 8));
@@ -308,28 +315,66 @@ const char* ComposeLabelName(const char* text);
   return static_cast<uint32_t>(h >> 32);
 }
 
+// Eight bytes that tell names of one length apart wherever they have up to
+// eight characters: the first eight, or for four to seven the first and the
+// last four (overlapping), or for fewer the characters themselves. A name
+// of nine or more characters differs from another of its length in Head or
+// in the characters after the first eight.
+[[gnu::always_inline]] inline uint64_t LabelHead(std::string_view name) {
+  const char* const data = name.data();
+  const size_t size = name.size();
+  uint64_t head = 0;
+  if (size >= 8) {
+    std::memcpy(&head, data, 8);
+  } else if (size >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, data, 4);
+    std::memcpy(&last, data + size - 4, 4);
+    head = first | uint64_t{last} << 32;
+  } else {
+    for (size_t i = 0; i < size; ++i) head |= uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
+  }
+  return head;
+}
+
 // A slot's tag: the hash's low bits, above the entry number.
 inline uint32_t LabelTag(uint32_t hash) { return hash << CLabelTable::kNumberBits; }
 
 // The end of the name characters from p, stepped in a copy without a store
-// per byte (see SkipSpace). Two characters a step: the second is read only
-// once the first proved to be a name character, so never past the NUL.
+// per byte (see SkipSpace). Four characters a step (most names have eight
+// to sixteen): each is read only once the one before proved to be a name
+// character, so never past the NUL.
 template <typename Char>
 [[gnu::always_inline]] inline Char* LabelNameEnd(Char* p) {
-  while (IsLabelChar(p[0]) && IsLabelChar(p[1])) p += 2;
-  if (IsLabelChar(*p)) ++p;
+  while (IsLabelChar(p[0]) && IsLabelChar(p[1]) && IsLabelChar(p[2]) && IsLabelChar(p[3])) p += 4;
+  if (IsLabelChar(*p)) {
+    ++p;
+    if (IsLabelChar(*p)) {
+      ++p;
+      if (IsLabelChar(*p)) ++p;
+    }
+  }
   return p;
 }
 
 [[gnu::always_inline]] inline int CLabelTable::Find(std::string_view name, uint32_t hash, unsigned* slot) const {
   const uint32_t tag = LabelTag(hash);
+  const uint64_t head = LabelHead(name);
+  const size_t size = name.size();
   const unsigned first = SlotOf(hash);
   unsigned at = first;
+  // After the first eight: for up to sixteen characters the last eight
+  // (overlapping the head), for more all the rest.
+  auto sameTail = [&](const Hot& entry) {
+    const char* const held = names_.data() + entry.NameAt;
+    if (size <= 16) return SameCharacters(held + size - 8, name.data() + size - 8, 8);
+    return SameCharacters(held + 8, name.data() + 8, size - 8);
+  };
   while (const uint32_t held = slots_[at]) {
     if ((held & ~kNumberMask) == tag) {
       const uint32_t number = held & kNumberMask;
       const Hot& entry = entries_[number];
-      if (entry.NameLength == name.size() && SameCharacters(names_.data() + entry.NameAt, name.data(), name.size())) {
+      if (entry.Head == head && entry.NameLength == size && (size <= 8 || sameTail(entry))) {
         if (slot) *slot = at;
         return static_cast<int>(number);
       }
@@ -348,7 +393,7 @@ template <typename Char>
 // (repeating the use mark is harmless).
 [[gnu::always_inline]] inline bool ResolvePlainLabel(char*& p, uint32_t& value) {
   const char c = *p;
-  if (ModuleOpen || !(IsLetter(c) || c == '_')) return false;
+  if (ModuleOpen || !(CharClass(c) & CHAR_PLAIN_START)) return false;
   char* const end = LabelNameEnd(p);
   const size_t length = static_cast<size_t>(end - p);
   if (length > static_cast<size_t>(kMaxLabelLength)) return false;
