@@ -265,9 +265,22 @@ enum { BITS_BIT, BITS_RES, BITS_SET };
 
 const char* const kBitMessages[] = {nullptr, "[RES] Illegal operand", "[SET] Illegal operand"};
 
+// Nearly every bit number is one digit right before its comma: read here,
+// it makes no call of the evaluator, which would give the same value and
+// stop at the same comma. Anything else goes to the evaluator.
+int ReadBitNumber(char*& p) {
+  char* q = p;
+  SkipSpace(q);
+  if (IsDigit(q[0]) && q[1] == ',') {
+    p = q + 1;
+    return q[0] - '0';
+  }
+  return GetByteOperand(p);
+}
+
 void EncodeBitGroup(CGroupBytes& list, int index) {
   char*& p = ParsePointer;
-  const int bit = GetByteOperand(p);
+  const int bit = ReadBitNumber(p);
   if (!TakeComma(p)) return;
   const int opcode = 0x40 * (index + 1) + 8 * bit;
   // For BIT a comma after (XY+d) starts the next group: it has no copy form.

@@ -66,6 +66,20 @@ bool ReadStoreSource(char*& p, Z80Reg& source) {
 
 // ---- LD ----------------------------------------------------------------------------
 
+// The immediate of a byte load, at its first character: often a short
+// decimal number that ends the statement or its group, which is read here
+// without the call of the evaluator (it would give the same value and stop
+// at the same place); anything else, or a number past a byte, goes to it.
+int ReadByteImmediate(char*& p) {
+  char* q = p;
+  uint32_t value;
+  if (IsDigit(*q) && ScanShortDecimal(q, value) && value <= 0xFF && (*q == 0 || *q == ',')) {
+    p = q;
+    return static_cast<int>(value);
+  }
+  return GetByteOperand(p);
+}
+
 void LdToByteRegister(CGroupBytes& list, Z80Reg r) {
   char*& p = ParsePointer;
   const Z80Reg source = ReadRegister(p);
@@ -119,7 +133,7 @@ void LdToByteRegister(CGroupBytes& list, Z80Reg r) {
       Put(list, 0x06 + 8 * r, GetByteOperand(p));
       return;
     case MEM_NONE:
-      Put(list, 0x06 + 8 * r, GetByteOperand(p));
+      Put(list, 0x06 + 8 * r, ReadByteImmediate(p));
       return;
     case MEM_BAD:
       return;

@@ -64,17 +64,33 @@ int GetCheckedOperand(char*& p, bool (*check)(uint32_t, bool), uint32_t mask) {
   return static_cast<int>(value & mask);
 }
 
+// Most displacements are a sign and a short decimal right before the closing
+// bracket: read here, they make no call of the evaluator, which would give
+// the same value (a minus negates modulo 2^32 there too) and stop at the
+// same bracket. Anything else goes to the evaluator.
+bool TakeSignedDecimal(char*& p, uint32_t& value) {
+  char* q = p + 1;
+  uint32_t decimal;
+  if (!IsDigit(*q) || !ScanShortDecimal(q, decimal) || (*q != ')' && *q != ']')) return false;
+  value = *p == '-' ? 0u - decimal : decimal;
+  p = q;
+  return true;
+}
+
 }  // namespace
 
 int GetByteOperand(char*& p) { return GetCheckedOperand(p, CheckByte, 0xFF); }
 
 int GetWordOperand(char*& p) { return GetCheckedOperand(p, CheckWord, 0xFFFF); }
 
-int GetDisplacement(char*& p) {
+// Out of line: inline, its plain way makes the bracket reader too large for
+// the encoders that take it inline.
+[[gnu::noinline]] int GetDisplacement(char*& p) {
   SkipSpace(p);
   if (*p == ')' || *p == ']') return 0;
   uint32_t value;
-  if (!EvaluateExpression(p, value)) {
+  const bool plain = (*p == '+' || *p == '-') && TakeSignedDecimal(p, value);
+  if (!plain && !EvaluateExpression(p, value)) {
     ReportError("Operand expected", nullptr, LEVEL_PASS3);
     return 0;
   }
