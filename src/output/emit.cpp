@@ -1,6 +1,7 @@
 // The emitter: every byte the assembler produces passes through PutByte,
 // which advances the addresses in every pass and, in pass 3, feeds the
 // output buffer and the emulated memory. The binary files live here too.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -131,7 +132,6 @@ void PutByte(int value) {
   StoreByte(static_cast<uint8_t>(value), false);
 }
 
-
 void EmitWord(int value) {
   ListAddress = CurrentAddress;
   PutByte(value & 0xFF);
@@ -140,72 +140,36 @@ void EmitWord(int value) {
 
 namespace {
 
-// The rare ways of EmitBytes, out of line so that its usual way saves no
-// registers and makes no call.
+// Out of line, so that the usual ways of the emitters save no registers.
 [[gnu::noinline]] void ReportIllegalInstruction() {
   ReportError("Illegal instruction", LineBuffer, LEVEL_PASS3_ONCE);
   if (ParsePointer) *ParsePointer = 0;
-}
-
-[[gnu::noinline]] void PutEach(const int* list) {
-  for (; *list != -1; ++list) PutByte(*list);
-}
-
-}  // namespace
-
-void EmitBytes(const int* list) {
-  ListAddress = CurrentAddress;
-  if (list[0] == -1) {
-    ReportIllegalInstruction();
-    return;
-  }
-  if (DeviceID) {
-    PutEach(list);
-    return;
-  }
-  // Without emulated memory an instruction's bytes only move the addresses
-  // and, in pass 3, join the listing record and the output buffer: in one
-  // step where the buffer takes them all without a flush.
-  int count = 1;  // the first is known
-  while (list[count] != -1) ++count;
-  if (PassNumber == 3) {
-    if (OutputBufferCount + count >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
-      PutEach(list);
-      return;
-    }
-    for (int i = 0; i < count; ++i) {
-      RecordLineByte(list[i]);
-      OutputBuffer[OutputBufferCount + i] = static_cast<uint8_t>(list[i]);
-    }
-    OutputBufferCount += count;
-  }
-  if (DispActive) RealAddress += static_cast<uint32_t>(count);
-  CurrentAddress += static_cast<uint32_t>(count);
-}
-
-namespace {
-
-void RecordLineBytes(const uint8_t* bytes, int count) {
-  const int listed = LineBytesCount;
-  if (listed > kLineBytesSize - count) {
-    for (int i = 0; i < count; ++i) RecordLineByte(bytes[i]);
-    return;
-  }
-  for (int i = 0; i < count; ++i) LineBytes[listed + i] = bytes[i];
-  LineBytesCount = listed + count;
 }
 
 [[gnu::noinline]] void PutEachByte(const uint8_t* bytes, int count) {
   for (int i = 0; i < count; ++i) PutByte(bytes[i]);
 }
 
-// The usual way of EmitInstruction and EmitByteArray. Without emulated
-// memory bytes only move the addresses and, in pass 3, join the listing
-// record and the output buffer: in one copy where the buffer has room for
-// it and takes them all without a flush. An instruction's copy is its whole
-// block (only count of them are kept), a longer array's its count.
+// What PutByte records, for count bytes at once (pass 3 only).
+void RecordLineBytes(const uint8_t* bytes, int count) {
+  const int kept = std::min(count, kLineBytesSize - LineBytesCount);
+  for (int i = 0; i < kept; ++i) LineBytes[LineBytesCount + i] = bytes[i];
+  LineBytesCount += kept;
+}
+
+// The common way of EmitInstruction and EmitByteArray: what PutByte does for
+// each byte, in one step. Without emulated memory bytes only move the
+// addresses and, in pass 3, join the listing record and the output buffer:
+// in one copy where the buffer has room for it and takes them all without a
+// flush. An instruction's copy is its whole block (only count of them are
+// kept), a longer array's its count.
 template <bool kWholeBlock>
-[[gnu::always_inline]] inline void EmitWithoutDevice(const uint8_t* bytes, int count) {
+[[gnu::always_inline]] inline void EmitCounted(const uint8_t* bytes, int count) {
+  if (DeviceID) {
+    ListAddress = CurrentAddress;
+    PutEachByte(bytes, count);
+    return;
+  }
   if (PassNumber == 3) {
     const int copied = kWholeBlock ? kInstructionBlockSize : count;
     if (OutputBufferCount + copied >= kOutputBufferSize || OutputBufferCount + count > CapRoom) {
@@ -228,28 +192,27 @@ template <bool kWholeBlock>
 
 }  // namespace
 
+// Only structure instances still build -1-ended lists; encoders hand
+// counted blocks to EmitInstruction.
+void EmitBytes(const int* list) {
+  ListAddress = CurrentAddress;
+  if (list[0] == -1) {
+    ReportIllegalInstruction();
+    return;
+  }
+  for (; *list != -1; ++list) PutByte(*list);
+}
+
 void EmitInstruction(const uint8_t* bytes, int count) {
   if (count == 0) {
     ListAddress = CurrentAddress;
     ReportIllegalInstruction();
     return;
   }
-  if (DeviceID) {
-    ListAddress = CurrentAddress;
-    PutEachByte(bytes, count);
-    return;
-  }
-  EmitWithoutDevice<true>(bytes, count);
+  EmitCounted<true>(bytes, count);
 }
 
-void EmitByteArray(const uint8_t* bytes, int count) {
-  if (DeviceID) {
-    ListAddress = CurrentAddress;
-    PutEachByte(bytes, count);
-    return;
-  }
-  EmitWithoutDevice<false>(bytes, count);
-}
+void EmitByteArray(const uint8_t* bytes, int count) { EmitCounted<false>(bytes, count); }
 
 void EmitByte(int value) {
   const uint8_t block[kInstructionBlockSize] = {static_cast<uint8_t>(value)};
