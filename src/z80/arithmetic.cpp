@@ -265,16 +265,12 @@ enum { BITS_BIT, BITS_RES, BITS_SET };
 
 const char* const kBitMessages[] = {nullptr, "[RES] Illegal operand", "[SET] Illegal operand"};
 
-// Nearly every bit number is one digit right before its comma: read here,
-// it makes no call of the evaluator, which would give the same value and
-// stop at the same comma. Anything else goes to the evaluator.
+// Nearly every bit number is one digit right before its comma: read
+// without the evaluator. Anything else goes to it.
 int ReadBitNumber(char*& p) {
-  char* q = p;
-  SkipSpace(q);
-  if (IsDigit(q[0]) && q[1] == ',') {
-    p = q + 1;
-    return q[0] - '0';
-  }
+  SkipSpace(p);
+  uint32_t bit;
+  if (TakeDecimalBefore(p, bit, 0xFF, ',', ',')) return static_cast<int>(bit);
   return GetByteOperand(p);
 }
 

@@ -96,6 +96,20 @@ inline MemoryOperand GetMemoryOperand(char*& p, Z80Reg& reg, int& displacement) 
   return operand.Kind;
 }
 
+// The operand fast paths: a short decimal number at p (no sign, no blanks
+// before), at most most, that ends right before end or otherEnd, read without
+// the call of the evaluator, which would give the same value and stop at the
+// same place. False, with p where it was, for anything else.
+inline bool TakeDecimalBefore(char*& p, uint32_t& value, uint32_t most, char end, char otherEnd) {
+  char* q = p;
+  uint32_t decimal;
+  if (!IsDigit(*q) || !ScanShortDecimal(q, decimal) || decimal > most || (*q != end && *q != otherEnd))
+    return false;
+  value = decimal;
+  p = q;
+  return true;
+}
+
 // The operand-group loop: for every comma-separated group, lets Encode fill
 // a byte block (reading at ParsePointer) and emits it. The encoder is a
 // template argument, so that each instruction calls its own directly: one

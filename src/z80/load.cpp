@@ -67,16 +67,11 @@ bool ReadStoreSource(char*& p, Z80Reg& source) {
 // ---- LD ----------------------------------------------------------------------------
 
 // The immediate of a byte load, at its first character: often a short
-// decimal number that ends the statement or its group, which is read here
-// without the call of the evaluator (it would give the same value and stop
-// at the same place); anything else, or a number past a byte, goes to it.
+// decimal number that ends the statement or its group, read without the
+// evaluator; anything else, or a number past a byte, goes to it.
 int ReadByteImmediate(char*& p) {
-  char* q = p;
   uint32_t value;
-  if (IsDigit(*q) && ScanShortDecimal(q, value) && value <= 0xFF && (*q == 0 || *q == ',')) {
-    p = q;
-    return static_cast<int>(value);
-  }
+  if (TakeDecimalBefore(p, value, 0xFF, 0, ',')) return static_cast<int>(value);
   return GetByteOperand(p);
 }
 

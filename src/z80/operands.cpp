@@ -65,13 +65,12 @@ int GetCheckedOperand(char*& p, bool (*check)(uint32_t, bool), uint32_t mask) {
 }
 
 // Most displacements are a sign and a short decimal right before the closing
-// bracket: read here, they make no call of the evaluator, which would give
-// the same value (a minus negates modulo 2^32 there too) and stop at the
-// same bracket. Anything else goes to the evaluator.
+// bracket: read without the evaluator, which would give the same value (a
+// minus negates modulo 2^32 there too). Anything else goes to it.
 bool TakeSignedDecimal(char*& p, uint32_t& value) {
   char* q = p + 1;
   uint32_t decimal;
-  if (!IsDigit(*q) || !ScanShortDecimal(q, decimal) || (*q != ')' && *q != ']')) return false;
+  if (!TakeDecimalBefore(q, decimal, UINT32_MAX, ')', ']')) return false;
   value = *p == '-' ? 0u - decimal : decimal;
   p = q;
   return true;
