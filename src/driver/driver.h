@@ -45,7 +45,12 @@ extern int LineNumberWidth;
 // argument that is not an option.
 void ParseCommandLine(int argc, char** argv, int& index);
 void InitPass(int pass);
+// Frees every table, device and list the run holds.
 void ReleaseTables();
+// The end of every run, ordinary or fatal: closes every file still open
+// (flushing it), then ReleaseTables, then flushes the console.
+void EndRun();
+// EndRun, then the process ends with code.
 [[noreturn]] void ExitAssembler(int code);
 // Writes the text and a line end to the console and flushes it.
 void PrintLine(const char* text);

@@ -127,14 +127,29 @@ void InitPass(int pass) {
 void ReleaseTables() {
   ReleaseDevices();
   ResetMapStack();
-  FreeStringList(ModuleStack);
-  LastLabel[0] = 0;
+  ReleaseNameTables();
+  ReleaseRepeatBlocks();
+  ReleaseParser();
+  ReleaseReader();
+  ReleaseSubstitution();
+  FreeStringList(IncludePaths);
+}
+
+void EndRun() {
+  // The files first, while the tables are still there for a message about
+  // one of them (a full disk): the run-wide ones in the order the emitter
+  // gives, then whatever a directive had open when a fatal error cut it
+  // short. Closed here, in every pass, they are complete when the process
+  // ends, and no destructor of an object with static storage is left
+  // anything to do.
+  CloseAllFiles();
+  PlatformCloseAllFiles();
+  ReleaseTables();
+  ConsoleFlush();
 }
 
 void ExitAssembler(int code) {
-  ReleaseTables();
-  if (PassNumber == 3) CloseAllFiles();
-  ConsoleFlush();
+  EndRun();
   std::exit(code);
 }
 
@@ -147,6 +162,7 @@ int RunAssembler(int argc, char** argv) {
   PlatformLimitWrites(kMaxBytesWritten, kMaxFilesWritten, TooMuchWritten);
   if (argc < 2) {
     for (const char* line : kUsage) PrintLine(line);
+    EndRun();
     return 1;
   }
 
@@ -179,9 +195,13 @@ int RunAssembler(int argc, char** argv) {
   if (!NoBanner) PrintLine(kBanner);
   if (SourceFileCount == 0 || SourceFiles[0][0] == 0) {
     PrintLine("No inputfile(s)");
+    EndRun();
     return 1;
   }
-  if (sourceListBroken) return 1;
+  if (sourceListBroken) {
+    EndRun();
+    return 1;
+  }
 
   RegisterMnemonics();
   RegisterDirectives();
@@ -222,6 +242,6 @@ int RunAssembler(int argc, char** argv) {
                 static_cast<uint32_t>(PlatformTicks() - startTicks) / 1000.0);
   PrintLine(summary);
 
-  ReleaseTables();
+  EndRun();
   return ErrorCount == 0 ? 0 : 1;
 }

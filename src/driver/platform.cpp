@@ -19,11 +19,15 @@ extern char** environ;
 
 namespace {
 
-struct CFileId {
-  uint64_t Device, Inode;
-};
-// The files open for writing in this run.
-std::vector<CFileId> FilesBeingWritten;
+// Every CFile that is open, so that the end of a run can close what is still
+// open (a save directive's file when a fatal error cuts it short), and so that
+// a file being written can be told from an input. A plain array: it has no
+// destructor, so a CFile with static storage may leave it at any point of
+// the process's exit. A run holds at most the nested sources (21), the
+// run-wide outputs and the file of one directive open at once.
+constexpr int kMaxOpenFiles = 64;
+CFile* OpenFiles[kMaxOpenFiles];
+int OpenFileCount = 0;
 
 uint64_t WriteBudget = UINT64_MAX;
 uint64_t BytesWrittenInRun = 0;
@@ -43,16 +47,19 @@ void CountWrite(size_t count) {
   if (BytesWrittenInRun > WriteBudget) BudgetExceeded("bytes written", WriteBudget);
 }
 
-bool BeingWritten(const char* name) {
+}  // namespace
+
+bool CFile::IsBeingWritten(const char* name) {
   struct stat status;
-  if (FilesBeingWritten.empty() || stat(name, &status) != 0) return false;
-  for (const CFileId& id : FilesBeingWritten)
-    if (id.Device == static_cast<uint64_t>(status.st_dev) && id.Inode == static_cast<uint64_t>(status.st_ino))
+  if (stat(name, &status) != 0) return false;
+  for (int i = 0; i < OpenFileCount; ++i) {
+    const CFile* file = OpenFiles[i];
+    if (file->writing_ && file->device_ == static_cast<uint64_t>(status.st_dev) &&
+        file->inode_ == static_cast<uint64_t>(status.st_ino))
       return true;
+  }
   return false;
 }
-
-}  // namespace
 
 #ifdef BRIMVEX_FUZZ
 namespace {
@@ -81,7 +88,8 @@ bool CFile::Open(const char* name, const char* mode) {
   // it must fail like any other file that cannot be read.
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) return false;
-  if (!writes && BeingWritten(name)) return false;
+  if (!writes && IsBeingWritten(name)) return false;
+  if (OpenFileCount == kMaxOpenFiles) return false;
   if (writes && ++FilesWrittenInRun > FileBudget) BudgetExceeded("files opened for writing", FileBudget);
   // Close-on-exec: a program started by SHELLEXEC must not hold (and keep
   // open past the assembler's end) the files being written.
@@ -89,31 +97,37 @@ bool CFile::Open(const char* name, const char* mode) {
   std::snprintf(closing, sizeof(closing), "%se", mode);
   handle_ = std::fopen(name, closing);
   failed_ = false;
+  if (!handle_) return false;
+  OpenFiles[OpenFileCount++] = this;
   struct stat status;
-  if (handle_ && writes && fstat(fileno(handle_), &status) == 0) {
+  if (writes && fstat(fileno(handle_), &status) == 0) {
     writing_ = true;
     device_ = static_cast<uint64_t>(status.st_dev);
     inode_ = static_cast<uint64_t>(status.st_ino);
-    FilesBeingWritten.push_back({device_, inode_});
   }
-  return handle_ != nullptr;
+  return true;
 }
 
 bool CFile::Close() {
   if (!handle_) return true;
-  if (writing_) {
-    for (size_t i = 0; i < FilesBeingWritten.size(); ++i) {
-      if (FilesBeingWritten[i].Device == device_ && FilesBeingWritten[i].Inode == inode_) {
-        FilesBeingWritten.erase(FilesBeingWritten.begin() + static_cast<long>(i));
-        break;
-      }
-    }
-    writing_ = false;
+  for (int i = 0; i < OpenFileCount; ++i) {
+    if (OpenFiles[i] != this) continue;
+    OpenFiles[i] = OpenFiles[--OpenFileCount];
+    break;
   }
+  writing_ = false;
   bool complete = !failed_ && !std::ferror(handle_);
   if (std::fclose(handle_) != 0) complete = false;
   handle_ = nullptr;
   failed_ = false;
+  return complete;
+}
+
+bool PlatformCloseAllFiles() {
+  bool complete = true;
+  // The latest first: a file opened inside another's use is done first.
+  while (OpenFileCount > 0)
+    if (!OpenFiles[OpenFileCount - 1]->Close()) complete = false;
   return complete;
 }
 

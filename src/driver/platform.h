@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <string>
 
-// Owns one open file; closes it when destroyed or when Close is called.
+// Owns one open file; closes it when destroyed or when Close is called. The
+// end of a run closes every file explicitly (PlatformCloseAllFiles), so the
+// destructor of one with static storage finds it closed.
 class CFile {
  public:
   CFile() = default;
@@ -41,11 +43,18 @@ class CFile {
   bool HasError();
 
  private:
+  // Whether a CFile has the named file open for writing.
+  static bool IsBeingWritten(const char* name);
+
   std::FILE* handle_ = nullptr;
   bool failed_ = false;
   bool writing_ = false;
   uint64_t device_ = 0, inode_ = 0;  // of a file open for writing
 };
+
+// Closes every CFile still open, the latest opened first; false when one of
+// them did not receive every byte.
+bool PlatformCloseAllFiles();
 
 // Console: buffered standard output.
 void ConsoleWrite(const char* text);

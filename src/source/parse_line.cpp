@@ -112,6 +112,11 @@ inline void CountThisStatement() {
 
 }  // namespace
 
+void ReleaseParser() {
+  SavedStack.clear();
+  SavedStack.shrink_to_fit();
+}
+
 void CountStatement() { CountThisStatement(); }
 
 void StartStatementCount() { StatementsThisPass = 0; }

@@ -761,6 +761,12 @@ void RememberSource(const std::string& path) {
 
 }  // namespace
 
+void ReleaseReader() {
+  for (std::unique_ptr<char[]>& buffer : ReadBuffers) buffer.reset();
+  OpenedSources.clear();
+  OpenedSources.shrink_to_fit();
+}
+
 bool IsSourceFile(const char* name) {
   for (const std::string& path : OpenedSources)
     if (PlatformSameFile(path.c_str(), name)) return true;

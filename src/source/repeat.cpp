@@ -172,6 +172,16 @@ void CloseRepeat(const char* withoutMessage) {
 
 }  // namespace
 
+void ReleaseRepeatBlocks() {
+  // The blocks hand their statements to the spare list, freed last.
+  RepeatStack.clear();
+  RepeatStack.shrink_to_fit();
+  SpareBlocks.clear();
+  SpareBlocks.shrink_to_fit();
+  FreeStringList(Spare.Head);
+  NoteRecording();
+}
+
 // Kept out of line: ParseLine, which calls it, is the hot path of every statement.
 [[gnu::noinline]] void RecordRepeatStatement() {
   RepeatBlock& block = *RepeatStack.back();

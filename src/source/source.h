@@ -55,6 +55,13 @@ bool SourceInputRemains();
 // any file opened by INCLUDE so far. Output files must not overwrite one.
 bool IsSourceFile(const char* name);
 
+// The end of a run: what the reader, the statement parser, the repetition
+// blocks and substitution keep from statement to statement, freed.
+void ReleaseReader();
+void ReleaseParser();
+void ReleaseRepeatBlocks();
+void ReleaseSubstitution();
+
 // ---- Substitution -------------------------------------------------------------
 extern char SubstBuffer1[kSubstBufferSize];
 extern char SubstBuffer2[kSubstBufferSize];

@@ -382,6 +382,11 @@ uint32_t CommentLine = 0;
 
 }  // namespace
 
+void ReleaseSubstitution() {
+  CommentFileName.clear();
+  CommentFileName.shrink_to_fit();
+}
+
 void MergeOpenedComments() {
   if (CommentDepth == 0 && CommentDelta > 0) {
     CommentFileName = CurrentFileName;

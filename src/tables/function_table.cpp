@@ -18,6 +18,25 @@ void FreeStringList(CStringList*& head) {
   }
 }
 
+void ReleaseNameTables() {
+  LabelTable.Release();
+  LocalLabelTable.Release();
+  DefineTable.RemoveAll();
+  ReleaseMacros();
+  StructureTable.Reset();
+  FreeStringList(ModuleStack);
+  CurrentModule.clear();
+  CurrentModule.shrink_to_fit();
+  LastDefinedLabel.clear();
+  LastDefinedLabel.shrink_to_fit();
+  MacroLabelPrefix.clear();
+  MacroLabelPrefix.shrink_to_fit();
+  LastLabel[0] = 0;
+  DirectiveTable.Release();
+  MnemonicTable.Release();
+  RepeatKeywordTable.Release();
+}
+
 static_assert(CFunctionTable::kSlots == 1 << 12, "slots take the hash's top 12 bits");
 
 CNameKey NameKeyOf(std::string_view name) {

@@ -263,6 +263,14 @@ void CLabelTable::RemoveAll() {
   ++changes_;
 }
 
+void CLabelTable::Release() {
+  std::vector<Hot>(1).swap(entries_);
+  std::vector<char>().swap(names_);
+  SetSlotCount(kFirstSlotBits);
+  count_ = 1;
+  ++changes_;
+}
+
 // ---- Names ----------------------------------------------------------------------------------
 
 const char* ComposeLabelName(const char* text) {

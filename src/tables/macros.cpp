@@ -81,6 +81,14 @@ bool CMacroTable::Exists(const char* name) const { return FindNode(name) != null
   return (lengths & LengthBit(static_cast<size_t>(end - word))) != 0;
 }
 
+void ReleaseMacros() {
+  MacroTable.Reset();
+  MacroArgumentTable.Release();
+  SavedLevels.clear();
+  SavedLevels.shrink_to_fit();
+  NextMacroLine = nullptr;
+}
+
 void CMacroTable::Reset() {
   for (Node*& head : buckets_) {
     while (head) {
@@ -275,7 +283,9 @@ void CMacroArgumentTable::Reset() {
   std::memset(flags_, 0, sizeof(flags_));
 }
 
-CMacroArgumentTable::~CMacroArgumentTable() {
+CMacroArgumentTable::~CMacroArgumentTable() { Release(); }
+
+void CMacroArgumentTable::Release() {
   Reset();
   while (free_) {
     Node* next = free_->Next;

@@ -21,6 +21,10 @@ struct CStringList {
 };
 // Frees a whole list and sets the head to null.
 void FreeStringList(CStringList*& head);
+// The end of a run: every table of names (labels, defines, macros,
+// structures, the directive and mnemonic tables) emptied and its memory
+// given back, so that nothing is left for the destructors of the objects.
+void ReleaseNameTables();
 
 // The hash the define, macro and structure tables spread their names with.
 uint32_t NameHash(const char* name);
@@ -124,6 +128,8 @@ class CFunctionTable {
     return true;
   }
   bool Contains(std::string_view name) const { return Find(NameKeyOf(name)) != 0; }
+  // Empty again, its memory given back (the end of a run).
+  void Release() { *this = CFunctionTable(); }
   bool Contains(const CNameKey& key) const { return Find(key) != 0; }
   int Count() const { return count_; }
   // Entries are numbered 1 .. Count() - 1.
@@ -206,6 +212,7 @@ class CLabelTable {
   bool IsUsed(std::string_view name) const;
   bool Remove(std::string_view name);
   void RemoveAll();  // UNDEFINE *: the table becomes empty, numbering restarts
+  void Release();    // RemoveAll, and the memory given back (the end of a run)
   // Entries are numbered 1 .. Count() - 1, in the order names reached the table.
   int Count() const { return count_; }
   // A view of the entry; its name stays valid until a name is added.
@@ -427,6 +434,8 @@ void EndModuleDirective();
 class CLocalLabelTable {
  public:
   void Insert(int number, uint32_t value);
+  // Empty again, its memory given back (the end of a run).
+  void Release() { *this = CLocalLabelTable(); }
   int64_t SearchBackward(int number) const;  // -1 when none
   int64_t SearchForward(int number) const;
 
@@ -570,6 +579,8 @@ class CMacroArgumentTable {
   // False when GetArgument answers null for every name starting with c.
   bool MayStart(char c) const { return c == '_' || flags_[static_cast<unsigned char>(c) & 127]; }
   void Reset();
+  // Reset, and the spare nodes freed too (the end of a run).
+  void Release();
   // The arguments bound by one expansion are dropped by restoring the head
   // the list had before it.
   Node* Head() const { return head_; }
@@ -601,6 +612,9 @@ extern CStringList* NextMacroLine;  // next body statement of the expansion in p
 constexpr int kMaxMacroDepth = 256; // expansions inside expansions
 
 void MacroDirective();
+// The macro table, the argument table and the saved expansion levels freed
+// (the end of a run).
+void ReleaseMacros();
 
 // ---- Structures ----------------------------------------------------------------------------
 enum {
