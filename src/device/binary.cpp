@@ -57,6 +57,7 @@ void EmitIncluded(const uint8_t* data, size_t count, bool limitWithAddress) {
   }
   if (!DeviceID) {
     AppendOutput(data, count);
+    if (WrittenRunsKept) NoteAddressWrite(DispActive ? RealAddress : CurrentAddress, static_cast<uint32_t>(count));
     Advance(count);
     return;
   }
@@ -74,6 +75,8 @@ void EmitIncluded(const uint8_t* data, size_t count, bool limitWithAddress) {
       const size_t room = static_cast<size_t>(Page->RAM + Page->Size - MemoryPointer);
       if (run > room) run = room;
       std::memcpy(MemoryPointer, data, run);
+      NoteDeviceWrite(*Page, static_cast<uint32_t>(MemoryPointer - Page->RAM), static_cast<uint32_t>(run),
+                      DispActive ? RealAddress : CurrentAddress);
       MemoryPointer += run;
     }
     AppendOutput(data, run);

@@ -30,6 +30,11 @@ struct CDevicePage {
   uint32_t Size = 0;
   int Number = 0;
   uint8_t* RAM = nullptr;  // owned by the device that created the page
+  // One bit a byte of RAM (bit offset % 8 of byte offset / 8), owned with it:
+  // Written for every byte pass 3 stored, Rewritten for those it stored
+  // again over a byte it had stored before.
+  uint8_t* Written = nullptr;
+  uint8_t* Rewritten = nullptr;
 };
 
 struct CDeviceSlot {
@@ -89,6 +94,51 @@ uint8_t MemGetByte(uint32_t address);
 // past 0xFFFF, or is 0 or negative, means up to the end of memory.
 bool SaveRAM(CFile& file, int64_t start, int64_t length);
 void ReleaseDevices();
+
+// ---- What pass 3 wrote --------------------------------------------------------------
+// The machine files and the memory map must tell the program's bytes from
+// memory it never touched: a zero the program defined from one the machine
+// was left with. Every byte that pass 3 stores into a device page is marked
+// in the page's bits; DS and BLOCK that keep memory store nothing.
+inline bool PageByteWritten(const CDevicePage& page, uint32_t offset) {
+  return offset < page.Size && (page.Written[offset >> 3] >> (offset & 7) & 1);
+}
+inline bool PageByteRewritten(const CDevicePage& page, uint32_t offset) {
+  return offset < page.Size && (page.Rewritten[offset >> 3] >> (offset & 7) & 1);
+}
+// The written bytes of [begin, end) of the page (end is cut to its size):
+// false when there are none, otherwise first and last (one past the last
+// written byte) receive their span.
+bool PageWrittenSpan(const CDevicePage& page, uint32_t begin, uint32_t end, uint32_t& first, uint32_t& last);
+// The number of written bytes in the page.
+uint32_t PageWrittenCount(const CDevicePage& page);
+
+// The runs of bytes pass 3 wrote, in the order it wrote them, for the memory
+// map: kept only after KeepWrittenRuns (before pass 3), so that a run that
+// asks for no map pays nothing. Without a device the runs are of the 64 KiB
+// address space (Device null, Page -1, Offset equal to the address's low 16
+// bits). Address is the storage address (under DISP the real one, where the
+// bytes land). A run holds either bytes written for the first time or bytes
+// written over earlier ones of pass 3 (Rewritten), never both.
+struct CWrittenRun {
+  const CDevice* Device;
+  int Page;
+  uint32_t Offset;
+  uint32_t Address;
+  uint32_t Length;
+  bool Rewritten;
+};
+void KeepWrittenRuns();
+extern bool WrittenRunsKept;
+size_t WrittenRunCount();
+const CWrittenRun& WrittenRunAt(size_t index);
+// The emitter's side: every byte pass 3 stores into page at offset, from the
+// storage address address, and, without a device, while runs are kept,
+// every run of bytes it sends to the output at an address.
+void NoteDeviceWrite(CDevicePage& page, uint32_t offset, uint32_t count, uint32_t address);
+void NoteAddressWrite(uint32_t address, uint32_t count);
+// The memory of the runs freed (the end of a run).
+void ReleaseWrittenRuns();
 
 // ---- Directives -------------------------------------------------------------------
 void DeviceDirective();

@@ -193,6 +193,8 @@ CDevice::~CDevice() {
   for (unsigned i = 0; i < PagesCount; ++i) {
     if (!Pages[i]) continue;
     delete[] Pages[i]->RAM;
+    delete[] Pages[i]->Written;
+    delete[] Pages[i]->Rewritten;
     delete Pages[i];
   }
   delete[] ID;
@@ -215,6 +217,8 @@ void CDevice::AddPage(uint32_t size) {
   page->Size = size;
   page->Number = static_cast<int>(PagesCount);
   page->RAM = ram;
+  page->Written = new uint8_t[(size + 7) / 8]();
+  page->Rewritten = new uint8_t[(size + 7) / 8]();
   Pages[PagesCount++] = page;
 }
 

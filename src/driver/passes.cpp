@@ -126,6 +126,7 @@ void InitPass(int pass) {
 
 void ReleaseTables() {
   ReleaseDevices();
+  ReleaseWrittenRuns();
   ResetMapStack();
   ReleaseNameTables();
   ReleaseRepeatBlocks();

@@ -73,7 +73,11 @@ bool StoreInDevice(uint8_t value, bool keepMemory) {
   if (CheckedPass != PassNumber) CheckPage();
   if (Page && Page->RAM && MemoryPointer && MemoryPointer >= Page->RAM &&
       MemoryPointer < Page->RAM + Page->Size) {
-    if (!keepMemory) *MemoryPointer = value;
+    if (!keepMemory) {
+      *MemoryPointer = value;
+      NoteDeviceWrite(*Page, static_cast<uint32_t>(MemoryPointer - Page->RAM), 1,
+                      DispActive ? RealAddress : CurrentAddress);
+    }
     ++MemoryPointer;
     if (MemoryPointer == Page->RAM + Page->Size) {
       if (DispActive) ++RealAddress;
@@ -90,7 +94,11 @@ void StoreByte(uint8_t value, bool keepMemory) {
   if (PassNumber == 3) {
     OutputBuffer[OutputBufferCount++] = value;
     if (OutputBufferCount >= kOutputBufferSize || OutputBufferCount > CapRoom) FlushOutput();
-    if (DeviceID && StoreInDevice(value, keepMemory)) return;
+    if (DeviceID) {
+      if (StoreInDevice(value, keepMemory)) return;
+    } else if (WrittenRunsKept) {
+      NoteAddressWrite(DispActive ? RealAddress : CurrentAddress, 1);
+    }
   }
   if (DispActive) ++RealAddress;
   if (PassNumber != 3 && DeviceID && CurrentAddress > 0xFFFF) RamLimitExceeded();
@@ -179,6 +187,7 @@ template <bool kWholeBlock>
     }
     std::memcpy(OutputBuffer + OutputBufferCount, bytes, static_cast<size_t>(copied));
     OutputBufferCount += count;
+    if (WrittenRunsKept) NoteAddressWrite(DispActive ? RealAddress : CurrentAddress, static_cast<uint32_t>(count));
     // Only the listing reads the record and the address; it is open from
     // the first pass on.
     if (ListingFile.IsOpen()) {
@@ -231,6 +240,7 @@ uint32_t EmitBlock(int value, uint32_t count, bool keepMemory) {
   // Without emulated memory a block is only addresses and output bytes, so
   // it can move in buffer-sized pieces.
   if (PassNumber == 3) {
+    if (WrittenRunsKept) NoteAddressWrite(DispActive ? RealAddress : CurrentAddress, count);
     uint32_t remaining = count;
     while (remaining) {
       const uint32_t room = static_cast<uint32_t>(kOutputBufferSize - OutputBufferCount);

@@ -31,6 +31,9 @@ class EmitTest : public ::testing::Test {
     std::memset(ram, 0x11, sizeof(ram));
     page.Size = sizeof(ram);
     page.RAM = ram;
+    written[0] = rewritten[0] = 0;
+    page.Written = written;
+    page.Rewritten = rewritten;
   }
   void TearDown() override {
     DeviceID = nullptr;
@@ -47,6 +50,8 @@ class EmitTest : public ::testing::Test {
   }
 
   uint8_t ram[8];
+  uint8_t written[1];
+  uint8_t rewritten[1];
   CDevicePage page;
 };
 
@@ -58,6 +63,15 @@ TEST_F(EmitTest, BlockWithKeepMemorySkipsOverDeviceMemory) {
 
   const uint8_t memory[] = {0x11, 0x11, 0x11, 0xBB, 0xBB, 0x11, 0x11, 0x11};
   EXPECT_EQ(0, std::memcmp(ram, memory, sizeof(ram)));
+  // Only the bytes stored count as written; storing one again marks it.
+  EXPECT_EQ(written[0], 0x18);
+  uint32_t first = 0, last = 0;
+  ASSERT_TRUE(PageWrittenSpan(page, 0, 8, first, last));
+  EXPECT_EQ(first, 3u);
+  EXPECT_EQ(last, 5u);
+  EXPECT_FALSE(PageWrittenSpan(page, 5, 8, first, last));
+  EXPECT_EQ(PageWrittenCount(page), 2u);
+  EXPECT_EQ(rewritten[0], 0);
   EXPECT_EQ(MemoryPointer, ram + 5);
   // The output files get every byte of both blocks.
   ASSERT_EQ(OutputBufferCount, 5);
@@ -69,6 +83,11 @@ TEST_F(EmitTest, BlockWithKeepMemorySkipsOverDeviceMemory) {
   EXPECT_EQ(LineBytes[0], 0xAA);
   EXPECT_EQ(LineBytes[1], 0xBB);
   EXPECT_EQ(ListAddress, 0x8003);
+  CurrentAddress = 0x8004;
+  MemoryPointer = ram + 4;
+  EmitBlock(0xCC, 2, false);
+  EXPECT_EQ(written[0], 0x38);
+  EXPECT_EQ(rewritten[0], 0x10);
 }
 
 TEST_F(EmitTest, NothingIsStoredPastTheEndOfAPage) {
