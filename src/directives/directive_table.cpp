@@ -50,6 +50,9 @@ constexpr CDirectiveName kDirectives[] = {
     {"savebin", SavebinDirective},
     {"emptytrd", EmptytrdDirective},
     {"savetrd", SavetrdDirective},
+    {"savez80", Savez80Directive},
+    {"savetzx", SavetzxDirective},
+    {"save3dos", Save3dosDirective},
     {"shellexec", ShellExecDirective},
     {"if", IfDirective},
     {"ifn", IfnDirective},
@@ -99,7 +102,7 @@ constexpr CDirectiveName kDirectives[] = {
     {"ends", EndsDirective},
     {"device", DeviceDirective},
 };
-static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 80);
+static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 83);
 
 // The words that open or close a repetition block; the handlers must be the
 // ones of the same words in kDirectives.

@@ -92,12 +92,11 @@ bool IsScreenUsed() {
 
 // The area 0x5B00-0x5DFF is never saved, so system variables that the
 // program changed would be lost.
-void CheckSystemVariables() {
+void CheckSystemVariables(const char* warning) {
   const uint8_t* variables = SlotPage(1)->RAM + (kSystemVariablesAddress - 0x4000);
   if (std::memcmp(variables, kSystemVariables48, sizeof(kSystemVariables48)) != 0 &&
       std::memcmp(variables, kSystemVariables128, sizeof(kSystemVariables128)) != 0)
-    ReportWarning("[SAVETAP] Tape file will not contains data from 0x5B00 to 0x5E00", nullptr,
-                  LEVEL_PASS3);
+    ReportWarning(warning, nullptr, LEVEL_PASS3);
 }
 
 // Fills the main-block buffer from 0x5E00 through the current mapping.
@@ -113,11 +112,7 @@ void CopyMain(std::vector<uint8_t>& main, int lastSlot) {
 
 }  // namespace
 
-bool SaveTAP(const char* fileName, uint16_t start) {
-  CFile file;
-  CreateMachineFile(file, fileName);
-
-  std::vector<uint8_t> tape;
+void MakeTape(uint16_t start, const char* systemVariablesWarning, std::vector<uint8_t>& tape) {
   AppendHeader(tape, 0, sizeof(kBasicLoader), 10, sizeof(kBasicLoader));
   AppendBlock(tape, 0xFF, kBasicLoader, sizeof(kBasicLoader));
 
@@ -130,9 +125,9 @@ bool SaveTAP(const char* fileName, uint16_t start) {
     // there on every 48K machine; they need not be loaded.
     uint8_t* top = main.data() + (kTopBlock48Address - kMainStart);
     if (std::memcmp(top, kTopBlock48, kTopBlock48Size) == 0) std::memset(top, 0, kTopBlock48Size);
-    CheckSystemVariables();
+    CheckSystemVariables(systemVariablesWarning);
   } else {
-    CheckSystemVariables();
+    CheckSystemVariables(systemVariablesWarning);
     CopyMain(main, 2);
   }
   const CTrimmed code = Trim(main.data(), main.size());
@@ -189,7 +184,13 @@ bool SaveTAP(const char* fileName, uint16_t start) {
   for (const CEntry& e : entries)
     WriteTAPBlock(tape, Device->Pages[e.Page]->RAM + e.Part.Leading, e.Part.Length, 0, false);
   WriteTAPBlock(tape, main.data() + code.Leading, code.Length, codeAddress, false);
+}
 
+bool SaveTAP(const char* fileName, uint16_t start) {
+  CFile file;
+  CreateMachineFile(file, fileName);
+  std::vector<uint8_t> tape;
+  MakeTape(start, "[SAVETAP] Tape file will not contains data from 0x5B00 to 0x5E00", tape);
   if (!file.Write(tape.data(), tape.size()) || !file.Flush()) {
     ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
     return false;
