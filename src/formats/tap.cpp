@@ -95,7 +95,8 @@ bool IsScreenUsed() {
 void CheckSystemVariables() {
   const uint8_t* variables = SlotPage(1)->RAM + (kSystemVariablesAddress - 0x4000);
   if (std::memcmp(variables, kSystemVariables48, sizeof(kSystemVariables48)) != 0 &&
-      std::memcmp(variables, kSystemVariables128, sizeof(kSystemVariables128)) != 0)
+      std::memcmp(variables, kSystemArea128 + (kSystemVariablesAddress - kSystemArea128Address),
+                  kSystemVariables128Size) != 0)
     ReportWarning("[SAVETAP] Tape file will not contains data from 0x5B00 to 0x5E00", nullptr,
                   LEVEL_PASS3);
 }
