@@ -9,9 +9,10 @@
 //   zx_run snap FILE [run STEPS] [dump ADDRESS LENGTH]...
 //   zx_run tape FILE 48|128 [run STEPS] [dump ADDRESS LENGTH]...
 //
-// Prints what it loaded, every block the LD-BYTES trap loads, where the run
-// ended, what the program printed, and the dumped memory (through the
-// paging at the end of the run).
+// Prints what it loaded, every block the LD-BYTES trap loads, where the
+// loader handed over (start: the first instruction outside the loader after
+// the last block), where the run ended, what the program printed, and the
+// dumped memory (through the paging at the end of the run).
 //
 // With the real ROM, there are no traps at all: a whole machine (48K, 128K
 // or +2A) runs its ROMs, frame by frame with an interrupt each frame, from
@@ -68,6 +69,8 @@ struct Machine {
   size_t nextBlock = 0;
   std::string printed;            // text sent to PRINT-A, control codes left out
   int controlArguments = 0;
+  uint16_t loaderEnd = 0;         // the loader runs from 0x5E00 up to here
+  bool awaitingStart = false;     // after the last block, until the loader is left
 
   Machine() {
     for (auto& bank : banks) bank.assign(0x4000, 0);
@@ -159,6 +162,10 @@ void Run(Z80EX_CONTEXT* cpu, Machine& machine, long steps) {
 void RunSteps(Z80EX_CONTEXT* cpu, Machine& machine, long steps) {
   for (long i = 0; i < steps; ++i) {
     const uint16_t pc = z80ex_get_reg(cpu, regPC);
+    if (machine.awaitingStart && (pc < 0x5E00 || pc >= machine.loaderEnd) && pc != 0x0556) {
+      machine.awaitingStart = false;
+      std::printf("start %04X\n", pc);
+    }
     if (pc == 0x0D6B || pc == 0x1601) {  // CLS, CHAN-OPEN
       Return(cpu, machine);
       continue;
@@ -174,8 +181,7 @@ void RunSteps(Z80EX_CONTEXT* cpu, Machine& machine, long steps) {
     }
     if (pc == 0x0556) {
       LoadBytes(cpu, machine);
-      if (machine.nextBlock == machine.blocks.size())
-        std::printf("start %04X\n", z80ex_get_reg(cpu, regPC));
+      if (machine.nextBlock == machine.blocks.size()) machine.awaitingStart = true;
       continue;
     }
     if (pc == 0x3D2F && machine.model128) {
@@ -289,6 +295,9 @@ bool LoadTape(const std::vector<uint8_t>& file, const char* name, Machine& machi
   for (unsigned i = 0; i < length; ++i) WriteMemory(cpu, static_cast<uint16_t>(loadAddress + i), blocks[3][i + 1], &machine);
   std::printf("loader %04X %u, %zu blocks follow\n", loadAddress, length, blocks.size() - 4);
   machine.blocks.assign(blocks.begin() + 4, blocks.end());
+  machine.loaderEnd = static_cast<uint16_t>(loadAddress + length);
+  // A tape without blocks after the loader starts when the loader is left.
+  machine.awaitingStart = machine.blocks.empty();
   z80ex_set_reg(cpu, regPC, loadAddress);
   z80ex_set_reg(cpu, regSP, 0x5DFE);  // below RAMTOP after CLEAR 24063
   z80ex_set_reg(cpu, regIY, 0x5C3A);
