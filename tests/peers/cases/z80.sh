@@ -31,8 +31,12 @@ for f in s48 t48 s128 t128; do
 done
 cat s48/s48_ram_page_5.bin s48/s48_ram_page_2.bin s48/s48_ram_page_0.bin | cmp - s48.bin && echo "s48 pages = savebin"
 cat t48/t48_ram_page_5.bin t48/t48_ram_page_2.bin t48/t48_ram_page_0.bin | cmp - s48.bin && echo "t48 pages = savebin"
+# BANK_M (0x5B5C, byte 7005 of bank 5, octal), the ROM's copy of the
+# paging byte, holds the snapshot's paging byte (0x13) in the snapshot.
 for bank in 0 1 2 3 4 5 6 7; do
-  cmp s128/s128_ram_page_$bank.bin s128_$bank.bin && cmp t128/t128_ram_page_$bank.bin s128_$bank.bin || echo "bank $bank differs"
+  for f in s128 t128; do
+    cmp -l $f/${f}_ram_page_$bank.bin s128_$bank.bin | sed "s/^/$f bank $bank, byte/"
+  done
 done
 echo "128K banks = savebin"
 "$ZX_RUN" snap s48.z80 run 1000 dump 0x9000 3
