@@ -53,6 +53,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <utility>
 #include <string>
@@ -634,7 +635,8 @@ int RunRom(int argc, char** argv) {
     std::fprintf(stderr, "usage: zx_run rom 48|128|plus2a FILE FRAMES [options]\n");
     return 2;
   }
-  RomMachine* machine = new RomMachine;
+  std::unique_ptr<RomMachine> owner(new RomMachine);
+  RomMachine* machine = owner.get();
   if (std::strcmp(argv[2], "48") == 0) {
     machine->model = Model::k48;
   } else if (std::strcmp(argv[2], "128") == 0) {
@@ -679,11 +681,16 @@ int RunRom(int argc, char** argv) {
   if (options.fill >= 0)
     for (auto& bank : machine->ram) std::memset(bank, options.fill, kBankSize);
   machine->Map();
-  Z80EX_CONTEXT* cpu = z80ex_create(RomRead, machine, RomWrite, machine, RomReadPort, machine, RomWritePort, machine,
-                                    ReadInterrupt, machine);
+  std::unique_ptr<Z80EX_CONTEXT, void (*)(Z80EX_CONTEXT*)> context(
+      z80ex_create(RomRead, machine, RomWrite, machine, RomReadPort, machine, RomWritePort, machine, ReadInterrupt,
+                   machine),
+      z80ex_destroy);
+  Z80EX_CONTEXT* cpu = context.get();
+  std::unique_ptr<libspectrum_tape, libspectrum_error (*)(libspectrum_tape*)> tape(nullptr, libspectrum_tape_free);
   std::vector<uint8_t> keys;
   if (IsTape(name)) {
-    machine->tape = libspectrum_tape_alloc();
+    tape.reset(libspectrum_tape_alloc());
+    machine->tape = tape.get();
     if (libspectrum_tape_read(machine->tape, file.data(), file.size(), LIBSPECTRUM_ID_UNKNOWN, name) !=
         LIBSPECTRUM_ERROR_NONE) {
       std::printf("libspectrum cannot read %s\n", name);
@@ -732,7 +739,6 @@ int RunRom(int argc, char** argv) {
   if (machine->tape) {
     if (waiting) std::printf("tape not started: keys not taken\n");
     else if (!machine->tapeEnded) std::printf("tape still playing\n");
-    libspectrum_tape_free(machine->tape);
   }
   PrintScreen(*machine, options.ink);
   for (const auto& dump : options.dumps) {
@@ -745,8 +751,6 @@ int RunRom(int argc, char** argv) {
       std::printf("\n");
     }
   }
-  z80ex_destroy(cpu);
-  delete machine;
   return 0;
 }
 
