@@ -123,9 +123,15 @@ bool SaveZ80(const char* fileName, uint16_t start, uint16_t stack) {
   if (model48) {
     for (const auto& page : kPages48) AppendPage(data, page.Block, Device->Pages[page.Page]->RAM);
   } else {
-    data[35] = static_cast<uint8_t>(Device->Slots[3]->MappedPage->Number | 0x10);  // bank, 48K ROM
+    const uint8_t paging = static_cast<uint8_t>(Device->Slots[3]->MappedPage->Number | 0x10);  // bank, 48K ROM
+    data[35] = paging;
+    // The ROM pages through BANK_M, its copy of the paging byte: unless the
+    // program set it, the snapshot's bank 5 says what the snapshot pages in.
+    const uint32_t bankM = kBankMAddress - 0x4000;
+    std::vector<uint8_t> bank5(Device->Pages[5]->RAM, Device->Pages[5]->RAM + kPageSize);
+    if (!PageByteWritten(*Device->Pages[5], bankM)) bank5[bankM] = paging;
     for (unsigned bank = 0; bank < kBanks128; ++bank)
-      AppendPage(data, static_cast<uint8_t>(bank + 3), Device->Pages[bank]->RAM);
+      AppendPage(data, static_cast<uint8_t>(bank + 3), bank == 5 ? bank5.data() : Device->Pages[bank]->RAM);
   }
   if (!file.Write(data.data(), data.size()) || !file.Flush()) {
     ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
