@@ -40,10 +40,12 @@ bool SaveTZX(const char* fileName, uint16_t start) {
   std::vector<uint8_t> tape;
   MakeTape(start, "[SAVETZX] Tape file will not contains data from 0x5B00 to 0x5E00", tape);
 
-  std::vector<uint8_t> data(kSignature, kSignature + sizeof(kSignature));
   const std::string name = ProgramName(fileName);
-  data.push_back(kTextBlock);
-  data.push_back(static_cast<uint8_t>(name.size()));
+  const uint8_t text[2] = {kTextBlock, static_cast<uint8_t>(name.size())};
+  std::vector<uint8_t> data;
+  data.reserve(sizeof(kSignature) + sizeof(text) + name.size() + 2 * tape.size());
+  data.insert(data.end(), kSignature, kSignature + sizeof(kSignature));
+  data.insert(data.end(), text, text + sizeof(text));
   data.insert(data.end(), name.begin(), name.end());
   // Each TAP block is its length word and as many bytes: the standard-speed
   // block wraps both unchanged behind the pause.
