@@ -762,7 +762,9 @@ int main(int argc, char** argv) {
     return RunRom(argc, argv);
   }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: zx_run snap FILE | tape FILE 48|128 [run STEPS] [dump ADDRESS LENGTH]...\n");
+    std::fprintf(stderr,
+                 "usage: zx_run snap FILE | tape FILE 48|128 [run STEPS] [dump ADDRESS LENGTH]...\n"
+                 "       zx_run rom 48|128|plus2a FILE FRAMES [options]\n");
     return 2;
   }
   libspectrum_init();
