@@ -5,7 +5,9 @@
 #   fuzz/afl.sh [-j INSTANCES] [-d SECONDS] [-o OUTDIR] [-t MILLISECONDS] [-k] [-r]
 #
 # Builds, inside the checkout, build-fuzz-afl (afl-clang-fast++ with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and build-fuzz-afl-plain
+# AddressSanitizer and UndefinedBehaviorSanitizer, its files linked in the
+# reverse order, so that objects with static storage are destroyed at exit
+# in the other order than in the plain build) and build-fuzz-afl-plain
 # (without sanitizers: four times as fast, and the judge of hangs), then
 # runs INSTANCES fuzzers (default 2) for SECONDS (default 150), each on
 # its own command line; every command line asks for every output kind: raw,
