@@ -38,6 +38,19 @@ const CAluForm kAluForms[] = {
     {0xB8, 0xFE, false, nullptr},
 };
 
+// The Z80N additions to a 16-bit register: ADD HL/DE/BC,A and ADD
+// HL/DE/BC,nn; second is the register read after the comma (none before an
+// immediate).
+void EncodeNextAdd(CGroupBytes& list, Z80Reg first, Z80Reg second) {
+  const int step = first == Z80_HL ? 0 : first == Z80_DE ? 1 : 2;
+  int value;
+  if (second == Z80_A) {
+    Put(list, 0xED, 0x31 + step);
+  } else if (second == Z80_NONE && ReadImmediateOperand(ParsePointer, value, true)) {
+    Put(list, 0xED, 0x34 + step, value & 0xFF, value >> 8);
+  }
+}
+
 // The 8-bit source operand at ParsePointer: r, XYH/XYL, (HL), (XY+d) or an
 // immediate. A '(' not followed by a register starts the immediate's
 // expression; a register in brackets other than HL/IX/IY leaves the immediate
@@ -54,7 +67,16 @@ void EncodeAluSource(CGroupBytes& list, const CAluForm& form, Z80Reg reg, char* 
     Put(list, IndexHalfPrefix(reg), form.Base + 4 + IndexHalfLow(reg));
     return;
   }
-  if (reg != Z80_NONE) return;
+  if (reg != Z80_NONE) {
+    if (ZxNext && &form == &kAluForms[ALU_ADD] && (reg == Z80_DE || reg == Z80_BC)) {
+      if (!TakeComma(p)) {
+        ReportError(form.CommaMessage, nullptr, LEVEL_PASS2);
+        return;
+      }
+      EncodeNextAdd(list, reg, GetRegister(p));
+    }
+    return;
+  }
   int displacement;
   switch (GetMemoryOperand(p, reg, displacement)) {
     case MEM_HL:
@@ -120,8 +142,12 @@ bool EncodeAlu16(CGroupBytes& list, int index, Z80Reg first, char* after) {
     ReportError(kAluForms[index].CommaMessage, nullptr, LEVEL_PASS2);
     return true;
   }
-  const int pair = PairIndex(first, GetRegister(p));
-  if (pair < 0) return true;
+  const Z80Reg second = GetRegister(p);
+  const int pair = PairIndex(first, second);
+  if (pair < 0) {
+    if (ZxNext && index == ALU_ADD && first == Z80_HL) EncodeNextAdd(list, first, second);
+    return true;
+  }
   if (prefix >= 0) {
     Put(list, prefix, base + 0x10 * pair);
   } else {

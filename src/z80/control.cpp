@@ -56,6 +56,10 @@ void EncodeJpGroup(CGroupBytes& list, int) {
       reg = GetRegister(p);
     }
     if (readRegister) {
+      if (reg == Z80_C && bracketed && ZxNext && TakeCloseBracket(p)) {
+        Put(list, 0xED, 0x98);  // JP (C), the Z80N jump within a 16 KiB block
+        return;
+      }
       if (reg == Z80_HL || reg == Z80_IX || reg == Z80_IY) {
         if (!bracketed || TakeCloseBracket(p)) {
           if (reg == Z80_HL) {
@@ -177,6 +181,22 @@ void EncodeOutGroup(CGroupBytes& list, int) {
 
 // ---- Stack -------------------------------------------------------------------------
 
+// The Z80N PUSH nn, in a PUSH list: the only immediate of the instruction
+// set stored high byte first. False, with nothing read, when no operand is
+// there or it is no immediate.
+bool TakeNextPush(char*& p, uint8_t* bytes) {
+  char* q = p;
+  SkipSpace(q);
+  int value;
+  if (*q == 0 || *q == ',' || !ReadImmediateOperand(q, value, true)) return false;
+  bytes[0] = 0xED;
+  bytes[1] = 0x8A;
+  bytes[2] = static_cast<uint8_t>(value >> 8);
+  bytes[3] = static_cast<uint8_t>(value);
+  p = q;
+  return true;
+}
+
 // Reads a PUSH/POP register list into list. starts receives the
 // position of each register's bytes and, after the last, the total count.
 // Returns the count of registers.
@@ -194,6 +214,13 @@ int ReadStackList(uint8_t* list, int* starts, int opcodeOffset) {
       case Z80_HL: case Z80_IX: case Z80_IY: opcode = 0xE5; break;
       case Z80_AF: opcode = 0xF5; break;
       default: opcode = -1; break;
+    }
+    if (opcode < 0 && ZxNext && opcodeOffset == 0 && reg == Z80_NONE && count + 4 < kInstructionListSize &&
+        TakeNextPush(p, list + count)) {
+      starts[registers++] = count;
+      count += 4;
+      if (!TakeComma(p) || count > 27) break;
+      continue;
     }
     // Another register name stays for the caller to report.
     if (opcode < 0 || count + 2 >= kInstructionListSize) {

@@ -51,6 +51,16 @@ void OpCall(); void OpDjnz(); void OpEx(); void OpIm(); void OpIn(); void OpJp()
 void OpJr(); void OpOut(); void OpPop(); void OpPopReverse(); void OpPush(); void OpRet();
 void OpRst(); void OpMulub(); void OpMuluw();
 
+// next.cpp: the Z80N instructions of the ZX Spectrum Next (--zxnext).
+void OpBrlc(); void OpBsla(); void OpBsra(); void OpBsrf(); void OpBsrl(); void OpLddrx();
+void OpLddx(); void OpLdirx(); void OpLdix(); void OpLdpirx(); void OpLdws(); void OpMirror();
+void OpMul(); void OpNextreg(); void OpOutinb(); void OpPixelad(); void OpPixeldn(); void OpSetae();
+void OpSwapnib(); void OpTest();
+// An immediate operand where the Z80N forms take one (TEST, NEXTREG, ADD rr,
+// PUSH): anything but a register name or a register in brackets. False, with
+// nothing read, for those; range checked as bytes or words.
+bool ReadImmediateOperand(char*& p, int& value, bool word);
+
 // ---- Shared operand machinery (operands.cpp) ---------------------------------
 
 inline bool IsSimpleRegister(Z80Reg r) { return r >= Z80_B && r <= Z80_A; }  // B..L, A

@@ -33,6 +33,16 @@ const CMnemonic kMnemonics[] = {
 
 static_assert(sizeof(kMnemonics) / sizeof(kMnemonics[0]) == 74);
 
+// Entered after the others, and only with --zxnext: without it the words
+// stay free, and the table holds what it always did.
+const CMnemonic kNextMnemonics[] = {
+    {"brlc", OpBrlc},     {"bsla", OpBsla},       {"bsra", OpBsra},     {"bsrf", OpBsrf},
+    {"bsrl", OpBsrl},     {"lddrx", OpLddrx},     {"lddx", OpLddx},     {"ldirx", OpLdirx},
+    {"ldix", OpLdix},     {"ldpirx", OpLdpirx},   {"ldws", OpLdws},     {"mirror", OpMirror},
+    {"mul", OpMul},       {"nextreg", OpNextreg}, {"outinb", OpOutinb}, {"pixelad", OpPixelad},
+    {"pixeldn", OpPixeldn}, {"setae", OpSetae},   {"swapnib", OpSwapnib}, {"test", OpTest},
+};
+
 }  // namespace
 
 void RegisterMnemonics() {
@@ -41,4 +51,6 @@ void RegisterMnemonics() {
     const Handler handler = m.Function ? m.Function : (ReversePop ? OpPopReverse : OpPop);
     MnemonicTable.Insert(m.Name, handler);
   }
+  if (ZxNext)
+    for (const CMnemonic& m : kNextMnemonics) MnemonicTable.Insert(m.Name, m.Function);
 }

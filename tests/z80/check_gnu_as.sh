@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Has GNU as judge the instruction table: every case not marked "-" is
 # assembled by z80-unknown-coff-as (R800 multiplications with -march=r800,
-# everything else with -march=z80+full) and its bytes must equal the table's;
+# the cases of a block assembled with --zxnext with -march=z80n, everything
+# else with -march=z80+full) and its bytes must equal the table's;
 # a case whose bytes are "!" must be rejected by GNU as as well.
 #
 # One known disagreement is checked rather than skipped: GNU as encodes the
@@ -92,7 +93,7 @@ function translate(s,    out, i, n, c, j, tok, lt, first, mn, operand) {
     if (gnu == "") gnu = translate($6)
     split(gnu, w, /[ \t]+/)
     m = lower(w[1])
-    print $1, (m == "mulub" || m == "muluw") ? "r800" : "z80+full", gnu
+    print $1, ($4 ~ /(^|[ \t])--zxnext([ \t]|$)/) ? "z80n" : (m == "mulub" || m == "muluw") ? "r800" : "z80+full", gnu
 }' "$work/cases" > "$work/gnu"
 
 # Assemble one -march group. Each case sits between the labels zL<i> and
@@ -158,10 +159,11 @@ status=0
 warned=0
 assemble z80+full main || status=1
 assemble r800 r800 || status=1
+assemble z80n z80n || status=1
 [ $status = 0 ] || { echo "FAIL: GNU as could not assemble the table"; exit 1; }
 
-cat "$work/main.bytes" "$work/r800.bytes" > "$work/bytes"
-cat "$work/main.rejected" "$work/r800.rejected" > "$work/rejected"
+cat "$work/main.bytes" "$work/r800.bytes" "$work/z80n.bytes" > "$work/bytes"
+cat "$work/main.rejected" "$work/r800.rejected" "$work/z80n.rejected" > "$work/rejected"
 
 awk -F '\037' -v table="$table" -v bytesf="$work/bytes" -v rejf="$work/rejected" -v gnuf="$work/gnu" '
 BEGIN {
