@@ -462,27 +462,38 @@ bool ReadSlotRange(uint32_t& first, uint32_t& last) {
   return true;
 }
 
+// A refused MMU leaves its page operand unread.
+void SkipMmuOperands() {
+  SkipToComma(ParsePointer);
+  if (TakeComma(ParsePointer)) SkipToComma(ParsePointer);
+}
+
 }  // namespace
 
 void MmuDirective() {
   if (!DeviceID) {
     ReportWarning("MMU only allowed in real device emulation mode (See DEVICE)", nullptr, LEVEL_PASS2);
-    SkipToComma(ParsePointer);
-    if (TakeComma(ParsePointer)) SkipToComma(ParsePointer);
+    SkipMmuOperands();
     return;
   }
   uint32_t first, last;
-  if (!ReadSlotRange(first, last)) return;
+  if (!ReadSlotRange(first, last)) {
+    SkipMmuOperands();
+    return;
+  }
   if (first > Device->SlotsCount - 1 || last > Device->SlotsCount - 1) {
     ReportRange("[MMU] Slot number must be in range 0..%lu", Device->SlotsCount);
+    SkipMmuOperands();
     return;
   }
   if (last < first) {
     ReportError("[MMU] Last slot is below the first", nullptr, LEVEL_PASS3_ONCE);
+    SkipMmuOperands();
     return;
   }
   if (!TakeComma(ParsePointer)) {
     ReportError("[MMU] Comma expected", nullptr, LEVEL_PASS3_ONCE);
+    SkipMmuOperands();
     return;
   }
   uint32_t page;
