@@ -31,6 +31,8 @@ void PutAbsolute(CGroupBytes& list, int opcode, uint32_t target) {
   if (opcode >= 0) Put(list, opcode, target & 0xFF, (target >> 8) & 0xFF);
 }
 
+// kNext: the JP of --zxnext, which has JP (C) besides.
+template <bool kNext>
 void EncodeJpGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   int opcode = -1;
@@ -56,7 +58,7 @@ void EncodeJpGroup(CGroupBytes& list, int) {
       reg = GetRegister(p);
     }
     if (readRegister) {
-      if (reg == Z80_C && bracketed && ZxNext && TakeCloseBracket(p)) {
+      if (kNext && reg == Z80_C && bracketed && TakeCloseBracket(p)) {
         Put(list, 0xED, 0x98);  // JP (C), the Z80N jump within a 16 KiB block
         return;
       }
@@ -183,23 +185,28 @@ void EncodeOutGroup(CGroupBytes& list, int) {
 
 // The Z80N PUSH nn, in a PUSH list: the only immediate of the instruction
 // set stored high byte first. False, with nothing read, when no operand is
-// there or it is no immediate.
-bool TakeNextPush(char*& p, uint8_t* bytes) {
-  char* q = p;
-  SkipSpace(q);
+// there or it is no immediate. Out of line: only lists that are illegal on
+// a Z80 come here.
+[[gnu::noinline, gnu::cold]] bool TakeNextPush(uint8_t* bytes) {
+  char* const before = ParsePointer;
+  SkipSpace(ParsePointer);
   int value;
-  if (*q == 0 || *q == ',' || !ReadImmediateOperand(q, value, true)) return false;
+  if (*ParsePointer == 0 || *ParsePointer == ',' || !ReadImmediateOperand(value, true)) {
+    ParsePointer = before;
+    return false;
+  }
   bytes[0] = 0xED;
   bytes[1] = 0x8A;
   bytes[2] = static_cast<uint8_t>(value >> 8);
   bytes[3] = static_cast<uint8_t>(value);
-  p = q;
   return true;
 }
 
 // Reads a PUSH/POP register list into list. starts receives the
 // position of each register's bytes and, after the last, the total count.
 // Returns the count of registers.
+// kNext: the PUSH of --zxnext, which takes immediates as well.
+template <bool kNext>
 int ReadStackList(uint8_t* list, int* starts, int opcodeOffset) {
   char*& p = ParsePointer;
   int count = 0;
@@ -215,15 +222,16 @@ int ReadStackList(uint8_t* list, int* starts, int opcodeOffset) {
       case Z80_AF: opcode = 0xF5; break;
       default: opcode = -1; break;
     }
-    if (opcode < 0 && ZxNext && opcodeOffset == 0 && reg == Z80_NONE && count + 4 < kInstructionListSize &&
-        TakeNextPush(p, list + count)) {
-      starts[registers++] = count;
-      count += 4;
-      if (!TakeComma(p) || count > 27) break;
-      continue;
-    }
     // Another register name stays for the caller to report.
     if (opcode < 0 || count + 2 >= kInstructionListSize) {
+      // Where a Z80 list ends, PUSH goes on with the Z80N's immediates.
+      if (kNext && opcode < 0 && reg == Z80_NONE && count + 4 < kInstructionListSize &&
+          TakeNextPush(list + count)) {
+        starts[registers++] = count;
+        count += 4;
+        if (TakeComma(p) && count <= 27) continue;
+        break;
+      }
       p = before;
       break;
     }
@@ -237,10 +245,11 @@ int ReadStackList(uint8_t* list, int* starts, int opcodeOffset) {
   return registers;
 }
 
+template <bool kNext = false>
 void EncodeStack(int opcodeOffset, bool reverse) {
   uint8_t list[kInstructionListSize];
   int starts[kInstructionListSize + 1];
-  const int registers = ReadStackList(list, starts, opcodeOffset);
+  const int registers = ReadStackList<kNext>(list, starts, opcodeOffset);
   const int count = starts[registers];
   if (count == 0) {
     EmitInstruction(nullptr, 0);  // no register: reported as illegal
@@ -273,7 +282,8 @@ void EmitList(int first, int second) {
 
 }  // namespace
 
-void OpJp() { EncodeGroups<EncodeJpGroup>(0); }
+void OpJp() { EncodeGroups<EncodeJpGroup<false>>(0); }
+void OpJpNext() { EncodeGroups<EncodeJpGroup<true>>(0); }
 void OpCall() { EncodeGroups<EncodeCallGroup>(0); }
 void OpJr() { EncodeGroups<EncodeRelativeGroup>(0); }
 void OpDjnz() { EncodeGroups<EncodeRelativeGroup>(1); }
@@ -354,6 +364,7 @@ void OpIm() {
 }
 
 void OpPush() { EncodeStack(0, false); }
+void OpPushNext() { EncodeStack<true>(0, false); }
 void OpPop() { EncodeStack(4, false); }
 void OpPopReverse() { EncodeStack(4, true); }
 

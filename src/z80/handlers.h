@@ -56,10 +56,14 @@ void OpBrlc(); void OpBsla(); void OpBsra(); void OpBsrf(); void OpBsrl(); void 
 void OpLddx(); void OpLdirx(); void OpLdix(); void OpLdpirx(); void OpLdws(); void OpMirror();
 void OpMul(); void OpNextreg(); void OpOutinb(); void OpPixelad(); void OpPixeldn(); void OpSetae();
 void OpSwapnib(); void OpTest();
-// An immediate operand where the Z80N forms take one (TEST, NEXTREG, ADD rr,
-// PUSH): anything but a register name or a register in brackets. False, with
-// nothing read, for those; range checked as bytes or words.
-bool ReadImmediateOperand(char*& p, int& value, bool word);
+// ADD, JP and PUSH with their Z80N forms, entered in place of the plain
+// ones with --zxnext (arithmetic.cpp, control.cpp).
+void OpAddNext(); void OpJpNext(); void OpPushNext();
+// An immediate operand at ParsePointer where the Z80N forms take one (TEST,
+// NEXTREG, ADD rr, PUSH): anything but a register name or a register in
+// brackets, range checked as a byte or a word. False for those, with the
+// cursor left anywhere in them.
+bool ReadImmediateOperand(int& value, bool word);
 
 // ---- Shared operand machinery (operands.cpp) ---------------------------------
 

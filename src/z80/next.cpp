@@ -21,7 +21,7 @@ void EmitExtended(int opcode) {
 // TEST n: an immediate as the ALU instructions take it.
 void EncodeTestGroup(CGroupBytes& list, int) {
   int value;
-  if (ReadImmediateOperand(ParsePointer, value, false)) Put(list, 0xED, 0x27, value);
+  if (ReadImmediateOperand(value, false)) Put(list, 0xED, 0x27, value);
 }
 
 // The barrel shifts take DE and B, the only registers the CPU shifts with.
@@ -35,7 +35,7 @@ void EncodeShiftDeGroup(CGroupBytes& list, int opcode) {
 void EncodeNextregGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   int number;
-  if (!ReadImmediateOperand(p, number, false) || !TakeComma(p)) return;
+  if (!ReadImmediateOperand(number, false) || !TakeComma(p)) return;
   char* after = p;
   const Z80Reg reg = ReadRegister(after);
   if (reg == Z80_A) {
@@ -44,12 +44,13 @@ void EncodeNextregGroup(CGroupBytes& list, int) {
     return;
   }
   int value;
-  if (ReadImmediateOperand(p, value, false)) Put(list, 0xED, 0x91, number, value);
+  if (ReadImmediateOperand(value, false)) Put(list, 0xED, 0x91, number, value);
 }
 
 }  // namespace
 
-bool ReadImmediateOperand(char*& p, int& value, bool word) {
+bool ReadImmediateOperand(int& value, bool word) {
+  char*& p = ParsePointer;
   char* q = p;
   if (ReadRegister(q) != Z80_NONE) return false;
   Z80Reg reg;
