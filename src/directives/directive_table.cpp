@@ -98,8 +98,10 @@ constexpr CDirectiveName kDirectives[] = {
     {"endr", EdupDirective},
     {"ends", EndsDirective},
     {"device", DeviceDirective},
+    {"mmu", MmuDirective},
+    {"savenex", SavenexDirective},
 };
-static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 80);
+static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 82);
 
 // The words that open or close a repetition block; the handlers must be the
 // ones of the same words in kDirectives.

@@ -1,5 +1,6 @@
 // ZX Spectrum file formats written from emulated memory: SNA snapshots, TAP
-// tapes with their loaders, Hobeta files, TR-DOS disk images and raw dumps.
+// tapes with their loaders, Hobeta files, TR-DOS disk images, raw dumps and
+// the ZX Spectrum Next's NEX files.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,10 @@ void CreateMachineFile(CFile& file, const char* name);
 // Whether a save directive writes its file now: in pass 3 with a device. In
 // pass 3 without one, the directive's device message is reported.
 bool SaveIsDue(const char* noDeviceMessage);
+// Whether the current device's memory is in 16 KiB pages, as the SNA and TAP
+// writers lay it out; when it is not, a message names the directive, the
+// device and the format.
+bool DeviceHas16KPages(const char* directive, const char* format);
 
 // ---- SNA ----------------------------------------------------------------------------
 bool SaveSNA(const char* fileName, uint16_t start);
@@ -62,3 +67,6 @@ void SavebinDirective();
 void SavehobDirective();
 void EmptytrdDirective();
 void SavetrdDirective();
+
+// ---- NEX ----------------------------------------------------------------------------
+void SavenexDirective();

@@ -118,7 +118,7 @@ def directive_names(root):
 
 def check_directives(root):
     names = directive_names(root)
-    check(len(names) == 80, f"directive table: {len(names)} names found, 80 expected")
+    check(len(names) == 82, f"directive table: {len(names)} names found, 82 expected")
     words = set()
     for line in headings(section(render(os.path.join(root, PAGES[1])), "DIRECTIVES")):
         words.update(re.findall(r"[A-Z][A-Z0-9]*", line))
