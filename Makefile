@@ -15,11 +15,15 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # python3 runs the program generator of the release build's training run.
 BUILD_PACKAGES := cmake g++ make googletest libgtest-dev python3
 # The machine files are read back by fuse-emulator-utils and by a harness
-# built on libspectrum and the z80ex Z80 core; the benchmark's smoke test
+# built on libspectrum and the z80ex Z80 core, which also runs them on the
+# real ROMs: OpenSE BASIC (opense-basic) and, where Debian's non-free
+# section can be reached, the Sinclair ROMs (spectrum-roms, installed by
+# tests/peers/install_sinclair_roms.sh; without them those runs are
+# skipped); the benchmark's smoke test
 # compares the bytes with those of the peer assemblers; the manual pages are
 # rendered with groff and man; the fuzzing campaign runs AFL++ on a target
 # built with clang.
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev pasmo sdcc z80asm groff-base man-db afl++ clang
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev opense-basic pasmo sdcc z80asm groff-base man-db afl++ clang
 
 # The short campaign of make test: two instances (one with the sanitizers)
 # for 150 s; it fails on any crash, hang or sanitizer report.
@@ -48,6 +52,7 @@ deps-build:
 
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
+	@SUDO="$(SUDO)" sh tests/peers/install_sinclair_roms.sh
 
 build: deps-build
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release

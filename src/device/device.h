@@ -23,11 +23,17 @@ constexpr unsigned kNextPages = 224;
 // tell untouched memory from the program's.
 constexpr uint32_t kSystemVariablesAddress = 0x5C00;
 constexpr size_t kSystemVariables48Size = 257;
+// What SAVETAP compares to tell whether a program changed the 128K system
+// variables: the 291 bytes from 0x5C00 of the 128K system area.
 constexpr size_t kSystemVariables128Size = 291;
+constexpr uint32_t kSystemArea128Address = 0x5B00;
+constexpr size_t kSystemArea128Size = 0x300;
+// BANK_M: the 128K ROM's copy of the last byte sent to port 0x7FFD.
+constexpr uint32_t kBankMAddress = 0x5B5C;
 constexpr uint32_t kTopBlock48Address = 0xFF2D;
 constexpr size_t kTopBlock48Size = 211;
 extern const uint8_t kSystemVariables48[kSystemVariables48Size];
-extern const uint8_t kSystemVariables128[kSystemVariables128Size];
+extern const uint8_t kSystemArea128[kSystemArea128Size];
 extern const uint8_t kTopBlock48[kTopBlock48Size];
 
 struct CDevicePage {

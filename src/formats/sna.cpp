@@ -86,6 +86,14 @@ bool SaveSNA(const char* fileName, uint16_t start) {
     data.insert(data.end(), paging, paging + sizeof(paging));
     for (unsigned number = 0; number < kSnapshotPages && number < Device->PagesCount; ++number)
       if (number != 2 && number != 5 && number != mapped) AppendPage(data, Device->Pages[number]);
+    // The ROM pages through BANK_M, its copy of the paging byte: unless the
+    // program set it, the snapshot's copies of page 5 say what the snapshot
+    // pages in.
+    const uint32_t bankM = kBankMAddress - 0x4000;
+    if (!PageByteWritten(*Device->Pages[5], bankM)) {
+      data[kHeaderSize + bankM] = paging[2];
+      if (mapped == 5) data[kHeaderSize + 2 * kPageSize48 + bankM] = paging[2];
+    }
   }
   if (!file.Write(data.data(), data.size()) || !file.Flush()) {
     ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);

@@ -1,8 +1,8 @@
 // SAVETAP: a tape that loads and starts itself. A BASIC program clears
 // memory and loads a machine-code loader, which loads the screen (when it
 // holds anything), the extra pages of 128K and larger models and the main
-// code block, and jumps to the start address. Only the non-zero part of each
-// area is stored.
+// code block, and jumps to the start address. Each area is stored from its
+// first to its last byte that is not zero or that the program wrote.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,17 +65,38 @@ void WriteTAPBlock(std::vector<uint8_t>& tape, const uint8_t* data, size_t lengt
   AppendBlock(tape, 0xFF, data, length);
 }
 
-// The part of a buffer between its leading and trailing zero bytes.
+// The part of an area that the tape stores: from its first to its last byte
+// that is either not zero or written by the program. A zero the program
+// wrote must reach the machine as written, whatever its memory held there;
+// memory it never wrote and that is zero may be left out at both ends.
 struct CTrimmed {
   size_t Leading;
   size_t Length;
 };
 
-CTrimmed Trim(const uint8_t* data, size_t size) {
+// A piece of a device page; an area is the pieces one after another.
+struct CPiece {
+  const CDevicePage* Page;
+  uint32_t Begin;
+  uint32_t End;
+};
+
+CTrimmed Trim(const uint8_t* data, size_t size, const CPiece* pieces, size_t count) {
   size_t end = size;
   while (end && data[end - 1] == 0) --end;
   size_t leading = 0;
   while (leading < end && data[leading] == 0) ++leading;
+  size_t at = 0;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t first;
+    uint32_t last;
+    if (PageWrittenSpan(*pieces[i].Page, pieces[i].Begin, pieces[i].End, first, last)) {
+      if (leading >= end || at + (first - pieces[i].Begin) < leading) leading = at + (first - pieces[i].Begin);
+      if (at + (last - pieces[i].Begin) > end) end = at + (last - pieces[i].Begin);
+    }
+    at += pieces[i].End - pieces[i].Begin;
+  }
+  if (leading >= end) return {0, 0};
   return {leading, end - leading};
 }
 
@@ -95,20 +116,21 @@ bool IsScreenUsed() {
 void CheckSystemVariables() {
   const uint8_t* variables = SlotPage(1)->RAM + (kSystemVariablesAddress - 0x4000);
   if (std::memcmp(variables, kSystemVariables48, sizeof(kSystemVariables48)) != 0 &&
-      std::memcmp(variables, kSystemVariables128, sizeof(kSystemVariables128)) != 0)
+      std::memcmp(variables, kSystemArea128 + (kSystemVariablesAddress - kSystemArea128Address),
+                  kSystemVariables128Size) != 0)
     ReportWarning("[SAVETAP] Tape file will not contains data from 0x5B00 to 0x5E00", nullptr,
                   LEVEL_PASS3);
 }
 
-// Fills the main-block buffer from 0x5E00 through the current mapping.
-void CopyMain(std::vector<uint8_t>& main, int lastSlot) {
-  const uint32_t firstOffset = kMainStart - 0x4000;
-  const uint8_t* slot1 = SlotPage(1)->RAM;
-  main.insert(main.end(), slot1 + firstOffset, slot1 + kDevicePageSize);
-  for (int slot = 2; slot <= lastSlot; ++slot) {
-    const uint8_t* ram = SlotPage(slot)->RAM;
-    main.insert(main.end(), ram, ram + kDevicePageSize);
-  }
+// Fills the main-block buffer from 0x5E00 through the current mapping, and
+// the pieces of pages it comes from.
+size_t CopyMain(std::vector<uint8_t>& main, int lastSlot, CPiece* pieces) {
+  size_t count = 0;
+  pieces[count++] = {SlotPage(1), kMainStart - 0x4000, kDevicePageSize};
+  for (int slot = 2; slot <= lastSlot; ++slot) pieces[count++] = {SlotPage(slot), 0, kDevicePageSize};
+  for (size_t i = 0; i < count; ++i)
+    main.insert(main.end(), pieces[i].Page->RAM + pieces[i].Begin, pieces[i].Page->RAM + pieces[i].End);
+  return count;
 }
 
 }  // namespace
@@ -124,18 +146,23 @@ bool SaveTAP(const char* fileName, uint16_t start) {
   const bool model48 = std::strcmp(DeviceID, "ZXSPECTRUM48") == 0;
   std::vector<uint8_t> main;
   main.reserve(kMainSize48);
+  CPiece pieces[3];
+  size_t pieceCount;
   if (model48) {
-    CopyMain(main, 3);
+    pieceCount = CopyMain(main, 3, pieces);
     // The untouched machine stack and graphics of the initial memory are
-    // there on every 48K machine; they need not be loaded.
+    // there on every 48K machine; they need not be loaded. Bytes of it that
+    // the program wrote itself are kept.
     uint8_t* top = main.data() + (kTopBlock48Address - kMainStart);
-    if (std::memcmp(top, kTopBlock48, kTopBlock48Size) == 0) std::memset(top, 0, kTopBlock48Size);
+    if (std::memcmp(top, kTopBlock48, kTopBlock48Size) == 0)
+      for (size_t i = 0; i < kTopBlock48Size; ++i)
+        if (!PageByteWritten(*SlotPage(3), kTopBlock48Address - 0xC000 + static_cast<uint32_t>(i))) top[i] = 0;
     CheckSystemVariables();
   } else {
     CheckSystemVariables();
-    CopyMain(main, 2);
+    pieceCount = CopyMain(main, 2, pieces);
   }
-  const CTrimmed code = Trim(main.data(), main.size());
+  const CTrimmed code = Trim(main.data(), main.size(), pieces, pieceCount);
   const uint32_t codeAddress = kMainStart + static_cast<uint32_t>(code.Leading);
   const bool screenUsed = IsScreenUsed();
 
@@ -160,7 +187,8 @@ bool SaveTAP(const char* fileName, uint16_t start) {
     for (unsigned number = 0; number < Device->PagesCount; ++number) {
       const CDevicePage* page = Device->Pages[number];
       if (page == excluded1 || page == excluded2) continue;
-      const CTrimmed part = Trim(page->RAM, page->Size);
+      const CPiece whole = {page, 0, page->Size};
+      const CTrimmed part = Trim(page->RAM, page->Size, &whole, 1);
       if (part.Length) entries.push_back({number, part});
     }
     // The loader block has room for PagesCount - 2 entries; when slots 1

@@ -9,7 +9,9 @@
 # sources and reads the results back with fuse-emulator-utils (tzxlist,
 # listbasic, snapdump, scl2trd), the harness and od; the function assemble
 # runs the assembler with --nologo and drops the time from the summary. Its standard output and
-# standard error are compared with NAME.expect.
+# standard error are compared with NAME.expect, or with NAME.$ROMS.expect when the
+# real-ROM runs (ROMS names the set of ROMs, see run_rom.sh) expect something
+# else on that set. A check that exits with 77 is skipped, its output shown.
 set -u
 export LC_ALL=C
 
@@ -46,6 +48,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 passed=0
 failed=0
+skipped=0
 for check in "$cases_dir"/*.sh; do
   name=$(basename "$check" .sh)
   if [ -n "$filter" ] && [[ "$name" != *"$filter"* ]]; then continue; fi
@@ -53,14 +56,21 @@ for check in "$cases_dir"/*.sh; do
   mkdir -p "$work"
   cp -RL "$cases_dir/." "$work/"
   (cd "$work" && timeout 60 bash "$name.sh" </dev/null >"$name.actual" 2>&1)
-  if [ -f "$cases_dir/$name.expect" ] && diff -u "$cases_dir/$name.expect" "$work/$name.actual" >"$work/$name.diff"; then
+  status=$?
+  expect="$cases_dir/$name.expect"
+  if [ -n "${ROMS:-}" ] && [ -f "$cases_dir/$name.$ROMS.expect" ]; then expect="$cases_dir/$name.$ROMS.expect"; fi
+  if [ $status -eq 77 ]; then
+    skipped=$((skipped + 1))
+    echo "SKIP $name: $(head -n 1 "$work/$name.actual")"
+  elif [ -f "$expect" ] && diff -u "$expect" "$work/$name.actual" >"$work/$name.diff"; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
     echo "FAIL $name"
-    if [ -f "$cases_dir/$name.expect" ]; then sed 's/^/    /' "$work/$name.diff"
-    else echo "    missing $name.expect; the output was:"; sed 's/^/    /' "$work/$name.actual"; fi
+    if [ -f "$expect" ]; then sed 's/^/    /' "$work/$name.diff"
+    else echo "    missing $(basename "$expect"); the output was:"; sed 's/^/    /' "$work/$name.actual"; fi
   fi
 done
-echo "$passed passed, $failed failed"
+if [ $skipped -gt 0 ]; then echo "$passed passed, $failed failed, $skipped skipped"
+else echo "$passed passed, $failed failed"; fi
 [ $((passed + failed)) -gt 0 ] && [ $failed -eq 0 ]

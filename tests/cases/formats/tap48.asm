@@ -1,5 +1,6 @@
 ; 48K tapes byte for byte: the BASIC loader, loader 102 with its patch area,
-; and the main block without its leading and trailing zeros.
+; and the main block from its first to its last byte written: the zero the
+; program wrote at its end is there, the zeros it never wrote are not.
 	device zxspectrum48
 	org 0x8000
 	db 0,0,0

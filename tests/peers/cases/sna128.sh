@@ -15,3 +15,5 @@ echo "p0: page 5 $(at p0.sna $(($(page 0) + 0x1C00))) page 2 $(at p0.sna $(page 
   "then $(for i in 0 1 2 3 4; do at p0.sna $((block + 4 + i * 16384)); done | tr '\n' ' ')"
 echo "p5: slot 3 $(at p5.sna $(($(page 2) + 0x1C00))) block $(od -An -tx1 -j $block -N 4 p5.sna)" \
   "then $(for i in 0 1 2 3 4 5; do at p5.sna $((block + 4 + i * 16384)); done | tr '\n' ' ')"
+# BANK_M (0x5B5C) in every copy of page 5 holds the snapshot's paging byte.
+echo "BANK_M p0 $(at p0.sna $((27 + 0x1B5C))) p5 $(at p5.sna $((27 + 0x1B5C))) $(at p5.sna $(($(page 2) + 0x1B5C)))"

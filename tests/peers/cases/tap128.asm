@@ -1,6 +1,6 @@
 ; A 128K tape: loader 103 with an entry for each page that holds anything
 ; besides those in slots 1 and 2 (pages 0 and 1 here; page 7 is empty),
-; each trimmed of its zeros, then the main block.
+; each trimmed of the zeros the program never wrote, then the main block.
 	device zxspectrum128
 	org 0xC000,1
 	db 0,0,0xB1,0xB2

@@ -1,0 +1,1 @@
+../../../examples/hello48.asm

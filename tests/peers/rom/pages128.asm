@@ -1,0 +1,1 @@
+../../../examples/pages128.asm
