@@ -42,7 +42,12 @@ endforeach()
 
 file(GLOB examples "${SOURCE}/examples/*.asm")
 foreach(example ${examples})
-  run_in("${WORK}" "${PROGRAM}" --nologo "${example}")
+  # The Next example is written in the Z80N instructions of --zxnext.
+  set(options)
+  if(example MATCHES "/next\\.asm$")
+    set(options --zxnext)
+  endif()
+  run_in("${WORK}" "${PROGRAM}" --nologo ${options} "${example}")
 endforeach()
 
 file(WRITE "${STAMP}" "trained\n")

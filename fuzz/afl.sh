@@ -5,14 +5,18 @@
 #   fuzz/afl.sh [-j INSTANCES] [-d SECONDS] [-o OUTDIR] [-t MILLISECONDS] [-k] [-r]
 #
 # Builds, inside the checkout, build-fuzz-afl (afl-clang-fast++ with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and build-fuzz-afl-plain
+# AddressSanitizer and UndefinedBehaviorSanitizer, its files linked in the
+# reverse order, so that objects with static storage are destroyed at exit
+# in the other order than in the plain build) and build-fuzz-afl-plain
 # (without sanitizers: four times as fast, and the judge of hangs), then
 # runs INSTANCES fuzzers (default 2) for SECONDS (default 150), each on
 # its own command line; every command line asks for every output kind: raw,
 # OUTPUT, listing with its label table, symbols, exports, and in half of
 # them a 128K device with the label list, breakpoints, SNA, .z80, TAP,
 # TZX, +3DOS, TRD, Hobeta and a memory dump (fuzz/harness/device_*.asm
-# around the input).
+# around the input); the second set also has the Z80N instructions of
+# --zxnext, and the seventh (in campaigns of seven or more instances) the
+# Next's device and a NEX file (fuzz/harness/next_*.asm).
 #
 # Seeds: every golden-case source and example, and small generated sources
 # (fuzz/gen.py); the files the cases include are reachable through the
@@ -103,14 +107,16 @@ rm -f "$inc/main.asm"
 
 common="--nologo --raw=out.raw --lst=out.lst --lstlab --sym=out.sym --exp=out.exp -i$inc"
 device="../device_start.asm main.asm ../device_end.asm"
+next="../next_start.asm main.asm ../next_end.asm"
 # Instance k runs set k; the even ones with the sanitizers.
 optsets=(
   "$common $device"
-  "$common --dirbol --nofakes --reversepop $device"
+  "$common --dirbol --nofakes --reversepop --zxnext $device"
   "$common main.asm"
   "$common --dos866 --fullpath main.asm"
   "$common --dirbol $device"
   "$common --reversepop main.asm ../device_end.asm"
+  "$common --zxnext $next"
 )
 
 # A machine that AFL may not tune (no root, a container, a shared host):

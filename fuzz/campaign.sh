@@ -74,7 +74,7 @@ one() {
   python3 "$here/gen.py" "$s" "$dir" "${seedfiles[@]}" || return 0
   RANDOM=$s
   local pool=(--lst=l.lst -lst=l.lst --lstlab --sym=s.sym --exp=e.exp --raw=r.raw -raw=r.raw
-    --raw= --lst= --fullpath --reversepop --nologo --nofakes --dos866 --dirbol -isub -Isub
+    --raw= --lst= --fullpath --reversepop --nologo --nofakes --dos866 --dirbol --zxnext -isub -Isub
     --inc=sub -i --i=x --help --msg=all --msg=error --lst --raw --sym --inc --exp --bogus -
     -- ---x --raw=sub --lst=sub --sym=sub --exp=sub --raw=/nonexistent/r --raw=main.asm
     --lst=inc0.asm --inc=/nonexistent --lst=r.raw --sym=l.lst)

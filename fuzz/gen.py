@@ -19,7 +19,10 @@ MNEMONICS = (
     "exa exd exx halt im in inc ind indr ini inir inf jp jr ld ldd lddr ldi "
     "ldir mulub muluw neg nop or otdr otir out outd outi pop push res ret reti "
     "retn rl rla rlc rlca rld rr rra rrc rrca rrd rst sbc scf set sla sli sll "
-    "sra srl sub xor"
+    "sra srl sub xor "
+    # the Z80N words of --zxnext
+    "brlc bsla bsra bsrf bsrl lddrx lddx ldirx ldix ldpirx ldws mirror mul "
+    "nextreg outinb pixelad pixeldn setae swapnib test"
 ).split()
 
 DIRECTIVES = (
@@ -30,7 +33,8 @@ DIRECTIVES = (
     "shellexec if ifn ifused ifnused output define undefine defarray ifdef "
     "ifndef macro struct dc dz db dm dw ds dd defb defw defs defd defm endmod "
     "endmodule endmap rept dup disp phase ent unphase dephase page slot "
-    "encoding labelslist bplist setbp endif endt endm edup endr ends device"
+    "encoding labelslist bplist setbp endif endt endm edup endr ends device "
+    "mmu savenex"
 ).split()
 # Directives that would start processes or touch files outside the scratch
 # directory are left out of the soup; the unsupported ones are still named.

@@ -62,6 +62,7 @@ void PrintDictionary(const CFunctionTable& table, const char* prefix) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--dictionary") == 0) {
     RegisterDirectives();
+    ZxNext = true;  // the Z80N words too
     RegisterMnemonics();
     PrintDictionary(DirectiveTable, "directive");
     PrintDictionary(MnemonicTable, "mnemonic");

@@ -13,7 +13,11 @@ class CFile;
 
 constexpr int kMaxSlots = 256;
 constexpr int kMaxPages = 256;
+// The page (and slot) size of the 16 KiB models; the ZX Spectrum Next's
+// pages are 8 KiB, 224 of them (its 2 MB machine), mapped into eight slots.
 constexpr uint32_t kDevicePageSize = 0x4000;
+constexpr uint32_t kNextPageSize = 0x2000;
+constexpr unsigned kNextPages = 224;
 
 // The initial memory of the models, kept here so that the file writers can
 // tell untouched memory from the program's.
@@ -67,6 +71,7 @@ class CDevice {
 
   char* ID = nullptr;       // the model name in upper case
   CDevice* Next = nullptr;
+  uint32_t PageSize = kDevicePageSize;  // of every page and slot of the model
   int CurrentSlot = 0;      // the slot selected last by SLOT
   unsigned SlotsCount = 0;
   unsigned PagesCount = 0;
@@ -150,6 +155,9 @@ void ReleaseWrittenRuns();
 void DeviceDirective();
 void PageDirective();
 void SlotDirective();
+// MMU slot, page and MMU first-last, page: maps pages into slots without
+// selecting a slot, the way the Next's MMU registers do.
+void MmuDirective();
 // ORG's page operand: maps page number into the current slot; reports the
 // range message and returns false when there is no such page.
 bool MapPageForOrg(uint32_t number);

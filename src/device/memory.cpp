@@ -1,5 +1,5 @@
-// Device memory: the five ZX Spectrum models with their slots, pages and
-// initial memory, the DEVICE, PAGE and SLOT directives, and the storage
+// Device memory: the ZX Spectrum models with their slots, pages and initial
+// memory, the DEVICE, PAGE, SLOT and MMU directives, and the storage
 // position the emitter writes through.
 #include <cstdio>
 #include <cstring>
@@ -150,32 +150,63 @@ const uint8_t kSystemArea128[kSystemArea128Size] = {
 
 namespace {
 
-constexpr uint32_t kAttributesOffset = 0x1800;   // within the page at 0x4000
+constexpr uint32_t kAttributesAddress = 0x5800;
 constexpr uint32_t kAttributesSize = 768;
 constexpr uint8_t kInitialAttribute = 0x38;      // black ink on white paper
+
+// A model: its slots, which are as large as its pages and cover the 64 KiB
+// address space side by side, its pages, the pages mapped at first, the
+// slot PAGE and ORG map into at first (the one at 0xC000), and which
+// initial memory image it starts with.
+enum ModelImage { IMAGE_48, IMAGE_128 };
+
+constexpr int kMaxModelSlots = 8;
 
 struct CModel {
   const char* Name;
   unsigned Pages;
-  unsigned SlotPages[4];
-  bool Image48;
+  uint32_t PageSize;
+  unsigned Slots;
+  unsigned SlotPages[kMaxModelSlots];
+  int FirstSlot;
+  ModelImage Image;
 };
 
 constexpr CModel kModels[] = {
-    {"ZXSPECTRUM48", 4, {0, 1, 2, 3}, true},
-    {"ZXSPECTRUM128", 8, {0, 5, 2, 7}, false},
-    {"ZXSPECTRUM256", 16, {0, 5, 2, 7}, false},
-    {"ZXSPECTRUM512", 32, {0, 5, 2, 7}, false},
-    {"ZXSPECTRUM1024", 64, {0, 5, 2, 7}, false},
+    {"ZXSPECTRUM48", 4, kDevicePageSize, 4, {0, 1, 2, 3}, 3, IMAGE_48},
+    {"ZXSPECTRUM128", 8, kDevicePageSize, 4, {0, 5, 2, 7}, 3, IMAGE_128},
+    {"ZXSPECTRUM256", 16, kDevicePageSize, 4, {0, 5, 2, 7}, 3, IMAGE_128},
+    {"ZXSPECTRUM512", 32, kDevicePageSize, 4, {0, 5, 2, 7}, 3, IMAGE_128},
+    {"ZXSPECTRUM1024", 64, kDevicePageSize, 4, {0, 5, 2, 7}, 3, IMAGE_128},
+    // The Next as a NEX program finds it: banks 5, 2 and 0 (pages 10-11, 4-5,
+    // 0-1) from 0x4000 up, and pages 14 and 15 (bank 7) as writable memory
+    // where the machine has its ROM.
+    {"ZXSPECTRUMNEXT", kNextPages, kNextPageSize, 8, {14, 15, 10, 11, 4, 5, 0, 1}, 6, IMAGE_128},
 };
 
-void CopyInto(CDevicePage* page, uint32_t offset, const uint8_t* data, size_t size) {
+// The page mapped at first at address, and the offset of address in it.
+CDevicePage* InitialPageAt(CDevice* device, uint32_t address, uint32_t& offset) {
+  for (unsigned i = 0; i < device->SlotsCount; ++i) {
+    CDeviceSlot* slot = device->Slots[i];
+    if (address >= slot->Address && address - slot->Address < slot->Size) {
+      offset = address - slot->Address;
+      return slot->MappedPage;
+    }
+  }
+  return nullptr;
+}
+
+void CopyInto(CDevice* device, uint32_t address, const uint8_t* data, size_t size) {
+  uint32_t offset = 0;
+  CDevicePage* page = InitialPageAt(device, address, offset);
   if (page && page->RAM && offset + size <= page->Size) std::memcpy(page->RAM + offset, data, size);
 }
 
-void FillAttributes(CDevicePage* page) {
-  if (page && page->RAM && kAttributesOffset + kAttributesSize <= page->Size)
-    std::memset(page->RAM + kAttributesOffset, kInitialAttribute, kAttributesSize);
+void FillAttributes(CDevice* device) {
+  uint32_t offset = 0;
+  CDevicePage* page = InitialPageAt(device, kAttributesAddress, offset);
+  if (page && page->RAM && offset + kAttributesSize <= page->Size)
+    std::memset(page->RAM + offset, kInitialAttribute, kAttributesSize);
 }
 
 CDevice* SetUpModel(const CModel& model) {
@@ -183,19 +214,19 @@ CDevice* SetUpModel(const CModel& model) {
   while (last && last->Next) last = last->Next;
   CDevice* device = new CDevice(model.Name, last);
   if (!Devices) Devices = device;
-  for (uint32_t i = 0; i < 4; ++i) device->AddSlot(i * kDevicePageSize, kDevicePageSize);
-  for (unsigned i = 0; i < model.Pages; ++i) device->AddPage(kDevicePageSize);
-  for (unsigned i = 0; i < 4; ++i) device->Slots[i]->MappedPage = device->Pages[model.SlotPages[i]];
-  if (model.Image48) {
-    CopyInto(device->Pages[1], kSystemVariablesAddress - 0x4000, kSystemVariables48,
-             sizeof(kSystemVariables48));
-    FillAttributes(device->Pages[1]);
-    CopyInto(device->Pages[3], kTopBlock48Address - 0xC000, kTopBlock48, sizeof(kTopBlock48));
+  device->PageSize = model.PageSize;
+  for (uint32_t i = 0; i < model.Slots; ++i) device->AddSlot(i * model.PageSize, model.PageSize);
+  for (unsigned i = 0; i < model.Pages; ++i) device->AddPage(model.PageSize);
+  for (unsigned i = 0; i < model.Slots; ++i) device->Slots[i]->MappedPage = device->Pages[model.SlotPages[i]];
+  if (model.Image == IMAGE_48) {
+    CopyInto(device, kSystemVariablesAddress, kSystemVariables48, sizeof(kSystemVariables48));
+    FillAttributes(device);
+    CopyInto(device, kTopBlock48Address, kTopBlock48, sizeof(kTopBlock48));
   } else {
-    CopyInto(device->Pages[5], kSystemArea128Address - 0x4000, kSystemArea128, sizeof(kSystemArea128));
-    FillAttributes(device->Pages[5]);
+    CopyInto(device, kSystemArea128Address, kSystemArea128, sizeof(kSystemArea128));
+    FillAttributes(device);
   }
-  device->CurrentSlot = 3;
+  device->CurrentSlot = model.FirstSlot;
   return device;
 }
 
@@ -313,7 +344,7 @@ bool SetDevice(const char* name) {
     if (std::strlen(name) >= sizeof(word) || !MatchKeyword(cursor, lower) || *cursor) continue;
     Device = SetUpModel(model);
     DeviceID = Device->ID;
-    Slot = Device->Slots[3];
+    Slot = Device->Slots[Device->CurrentSlot];
     Page = Slot->MappedPage;
     CheckPage();
     return true;
@@ -429,4 +460,104 @@ bool MapPageForOrg(uint32_t number) {
   }
   Slot->MappedPage = Device->GetPage(number);
   return true;
+}
+
+namespace {
+
+// The '-' between the slots of "MMU first-last, page": the first one
+// outside brackets and quotes, before the comma and after the first
+// slot's text; null when there is none. A slot number that is a
+// difference is written in brackets.
+char* FindSlotRangeDash(char* p) {
+  SkipSpace(p);
+  int depth = 0;
+  for (char* q = p; *q; ++q) {
+    const char c = *q;
+    if (c == '\'' || c == '"') {
+      char* close = std::strchr(q + 1, c);
+      if (!close) return nullptr;
+      q = close;
+    } else if (c == '(' || c == '[') {
+      ++depth;
+    } else if ((c == ')' || c == ']') && depth > 0) {
+      --depth;
+    } else if (depth == 0 && c == ',') {
+      return nullptr;
+    } else if (depth == 0 && c == '-' && q != p) {
+      return q;
+    }
+  }
+  return nullptr;
+}
+
+bool MmuSyntaxError() {
+  ReportError("[MMU] Syntax error", nullptr, LEVEL_PASS3_ONCE);
+  return false;
+}
+
+// The slot or slot range of MMU.
+bool ReadSlotRange(uint32_t& first, uint32_t& last) {
+  char* dash = FindSlotRangeDash(ParsePointer);
+  if (!dash) {
+    if (!EvaluateExpression(ParsePointer, first)) return MmuSyntaxError();
+    last = first;
+    return true;
+  }
+  *dash = 0;
+  const bool read = EvaluateExpression(ParsePointer, first);
+  *dash = '-';
+  SkipSpace(ParsePointer);
+  if (!read || ParsePointer != dash) return MmuSyntaxError();
+  ParsePointer = dash + 1;
+  if (!EvaluateExpression(ParsePointer, last)) return MmuSyntaxError();
+  return true;
+}
+
+// A refused MMU leaves its page operand unread.
+void SkipMmuOperands() {
+  SkipToComma(ParsePointer);
+  if (TakeComma(ParsePointer)) SkipToComma(ParsePointer);
+}
+
+}  // namespace
+
+void MmuDirective() {
+  if (!DeviceID) {
+    ReportWarning("MMU only allowed in real device emulation mode (See DEVICE)", nullptr, LEVEL_PASS2);
+    SkipMmuOperands();
+    return;
+  }
+  uint32_t first, last;
+  if (!ReadSlotRange(first, last)) {
+    SkipMmuOperands();
+    return;
+  }
+  if (first > Device->SlotsCount - 1 || last > Device->SlotsCount - 1) {
+    ReportRange("[MMU] Slot number must be in range 0..%lu", Device->SlotsCount);
+    SkipMmuOperands();
+    return;
+  }
+  if (last < first) {
+    ReportError("[MMU] Last slot is below the first", nullptr, LEVEL_PASS3_ONCE);
+    SkipMmuOperands();
+    return;
+  }
+  if (!TakeComma(ParsePointer)) {
+    ReportError("[MMU] Comma expected", nullptr, LEVEL_PASS3_ONCE);
+    SkipMmuOperands();
+    return;
+  }
+  uint32_t page;
+  if (!EvaluateExpression(ParsePointer, page)) {
+    MmuSyntaxError();
+    return;
+  }
+  // Consecutive pages into consecutive slots: the last page must exist too.
+  const unsigned count = last - first + 1;
+  if (page > Device->PagesCount - count) {
+    ReportRange("[MMU] Page number must be in range 0..%lu", Device->PagesCount - count + 1);
+    return;
+  }
+  for (unsigned i = 0; i < count; ++i) Device->Slots[first + i]->MappedPage = Device->GetPage(page + i);
+  CheckPage();
 }

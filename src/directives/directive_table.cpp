@@ -101,8 +101,10 @@ constexpr CDirectiveName kDirectives[] = {
     {"endr", EdupDirective},
     {"ends", EndsDirective},
     {"device", DeviceDirective},
+    {"mmu", MmuDirective},
+    {"savenex", SavenexDirective},
 };
-static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 83);
+static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 85);
 
 // The words that open or close a repetition block; the handlers must be the
 // ones of the same words in kDirectives.

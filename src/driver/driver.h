@@ -27,6 +27,7 @@ extern bool NoBanner;              // --nologo
 extern bool FakeInstructions;      // on unless --nofakes
 extern bool CharacterConversion;   // --dos866, changed by ENCODING
 extern bool DirectivesAtLineStart; // --dirbol
+extern bool ZxNext;                // --zxnext: the Z80N instructions of the ZX Spectrum Next
 
 extern char SourceFiles[kMaxSourceFiles][kSourceNameSize];
 extern int SourceFileCount;

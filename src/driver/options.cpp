@@ -18,6 +18,7 @@ bool NoBanner = false;
 bool FakeInstructions = true;
 bool CharacterConversion = false;
 bool DirectivesAtLineStart = false;
+bool ZxNext = false;
 
 char SourceFiles[kMaxSourceFiles][kSourceNameSize];
 int SourceFileCount = 0;
@@ -81,6 +82,8 @@ void ParseCommandLine(int argc, char** argv, int& index) {
       CharacterConversion = true;
     } else if (name == "dirbol") {
       DirectivesAtLineStart = true;
+    } else if (name == "zxnext") {
+      ZxNext = true;
     } else if (option[0] == 'i' || option[0] == 'I') {
       if (std::strlen(option + 1) >= static_cast<size_t>(kFileNameSize)) {
         PrintLine("Option value too long: i");

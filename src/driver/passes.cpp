@@ -49,6 +49,7 @@ const char* const kUsage[] = {
     "  --reversepop             Enable reverse POP order (as in base Kelmor version)",
     "  --dirbol                 Enable processing directives from the beginning of line",
     "  --nofakes                Disable fake instructions",
+    "  --zxnext                 Enable the Z80N instructions of the ZX Spectrum Next",
     "  --dos866                 Encode from Windows codepage to DOS 866 (Cyrillic)",
 };
 

@@ -1,6 +1,6 @@
 // ZX Spectrum file formats written from emulated memory: SNA and .z80
 // snapshots, TAP and TZX tapes with their loaders, +3DOS files, Hobeta
-// files, TR-DOS disk images and raw dumps.
+// files, TR-DOS disk images, raw dumps and the ZX Spectrum Next's NEX files.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,10 @@ bool SaveIsDue(const char* noDeviceMessage);
 // parse position: after a comma an expression, without one the address of
 // END. False after the message.
 bool ReadSaveStart(const char* noParameters, const char* syntaxError, uint32_t& start);
+// Whether the current device's memory is in 16 KiB pages, as the SNA and TAP
+// writers lay it out; when it is not, a message names the directive, the
+// device and the format.
+bool DeviceHas16KPages(const char* directive, const char* format);
 
 // ---- SNA and .z80 snapshots ----------------------------------------------------------
 // The registers both snapshot writers give a machine: for the 48K form a
@@ -100,3 +104,6 @@ void SavebinDirective();
 void SavehobDirective();
 void EmptytrdDirective();
 void SavetrdDirective();
+
+// ---- NEX ----------------------------------------------------------------------------
+void SavenexDirective();

@@ -152,7 +152,7 @@ void SavesnaDirective() {
   const std::string name = ScanFileName(ParsePointer, false);
   uint32_t start;
   if (!ReadSaveStart("[SAVESNA] Syntax error. No parameters", "[SAVESNA] Syntax error", start)) return;
-  if (!due) return;
+  if (!due || !DeviceHas16KPages("SAVESNA", "an SNA snapshot")) return;
   // The paging byte of the snapshot has room for banks 0 to 7 only; a
   // higher page in slot 3 would load as another bank.
   if (std::strcmp(DeviceID, "ZXSPECTRUM48") != 0 && Slot3PageNumber() >= kSnapshotPages) {

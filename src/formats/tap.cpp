@@ -248,7 +248,7 @@ void SavetapDirective() {
       return;
     }
   }
-  if (!due) return;
+  if (!due || !DeviceHas16KPages("SAVETAP", "a TAP tape")) return;
   if (!SaveTAP(name.c_str(), static_cast<uint16_t>(start & 0xFFFF)))
     ReportError("[SAVETAP] Error writing file (Disk full?)", nullptr, LEVEL_PASS3_ONCE);
 }

@@ -108,6 +108,15 @@ bool SaveIsDue(const char* noDeviceMessage) {
   return DeviceID != nullptr;
 }
 
+bool DeviceHas16KPages(const char* directive, const char* format) {
+  if (Device->PageSize == kDevicePageSize) return true;
+  char message[160];
+  std::snprintf(message, sizeof(message), "[%s] %s memory cannot be saved as %s (use SAVENEX)", directive,
+                DeviceID, format);
+  ReportError(message, nullptr, LEVEL_PASS3);
+  return false;
+}
+
 CTrdName SplitTRDName(const char* text) {
   CTrdName result;
   std::memset(result.Name, ' ', sizeof(result.Name));

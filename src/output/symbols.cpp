@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "device/device.h"
 #include "driver/driver.h"
 #include "driver/platform.h"
 #include "expr/expr.h"
@@ -73,6 +74,8 @@ void WriteLabelsList() {
   OpenTextFile(file, LabelsListFileName);
   char hex[16];
   char line[32];
+  const bool halfPages = Device && Device->PageSize == kNextPageSize;
+  const uint32_t halfPageSize = kNextPageSize;
   for (int i = 1; i < LabelTable.Count(); ++i) {
     const CLabelEntry& entry = LabelTable.Entry(i);
     if (!IsListedLabel(entry)) continue;
@@ -83,7 +86,12 @@ void WriteLabelsList() {
     // defined, 0 when none was.
     int page = entry.Page < 0 ? 0 : entry.Page;
     uint32_t address = entry.Value - 0xC000u;
-    if (value >= 0x4000 && value < 0x8000) {
+    if (value >= 0xC000 && halfPages) {
+      // The Next's 8 KiB pages pair into the 16 KiB banks that stand for
+      // the 128K pages: page 2n+1 is the second half of bank n.
+      address = (page & 1) * halfPageSize + (entry.Value & (halfPageSize - 1));
+      page >>= 1;
+    } else if (value >= 0x4000 && value < 0x8000) {
       page = 5;
       address = entry.Value - 0x4000u;
     } else if (value >= 0x8000 && value < 0xC000) {

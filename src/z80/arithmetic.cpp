@@ -38,11 +38,38 @@ const CAluForm kAluForms[] = {
     {0xB8, 0xFE, false, nullptr},
 };
 
+// The Z80N additions to a 16-bit register: ADD HL/DE/BC,A and ADD
+// HL/DE/BC,nn; second is the register read after the comma (none before an
+// immediate). Out of line, as the operands that come here are illegal on a
+// Z80.
+[[gnu::noinline, gnu::cold]] void EncodeNextAdd(CGroupBytes& list, Z80Reg first, Z80Reg second) {
+  if (first != Z80_HL && first != Z80_DE && first != Z80_BC) return;  // ADD IX and IY have none
+  const int step = first == Z80_HL ? 0 : first == Z80_DE ? 1 : 2;
+  int value;
+  if (second == Z80_A) {
+    Put(list, 0xED, 0x31 + step);
+  } else if (second == Z80_NONE && ReadImmediateOperand(value, true)) {
+    Put(list, 0xED, 0x34 + step, value & 0xFF, value >> 8);
+  }
+}
+
+// ADD DE,... and ADD BC,..., which only the Z80N has: reached with --zxnext
+// from a register that starts no 8-bit source.
+[[gnu::noinline, gnu::cold]] void EncodeNextAddPair(CGroupBytes& list, const CAluForm& form, Z80Reg first) {
+  if (&form != &kAluForms[ALU_ADD] || (first != Z80_DE && first != Z80_BC)) return;
+  if (!TakeComma(ParsePointer)) {
+    ReportError(kAluForms[ALU_ADD].CommaMessage, nullptr, LEVEL_PASS2);
+    return;
+  }
+  EncodeNextAdd(list, first, GetRegister(ParsePointer));
+}
+
 // The 8-bit source operand at ParsePointer: r, XYH/XYL, (HL), (XY+d) or an
 // immediate. A '(' not followed by a register starts the immediate's
 // expression; a register in brackets other than HL/IX/IY leaves the immediate
 // missing, so "Operand expected" is reported there. reg is the register
 // name read at ParsePointer, and after the position past it.
+template <bool kNext>
 void EncodeAluSource(CGroupBytes& list, const CAluForm& form, Z80Reg reg, char* after) {
   char*& p = ParsePointer;
   p = after;
@@ -54,7 +81,10 @@ void EncodeAluSource(CGroupBytes& list, const CAluForm& form, Z80Reg reg, char* 
     Put(list, IndexHalfPrefix(reg), form.Base + 4 + IndexHalfLow(reg));
     return;
   }
-  if (reg != Z80_NONE) return;
+  if (reg != Z80_NONE) {
+    if constexpr (kNext) EncodeNextAddPair(list, form, reg);
+    return;
+  }
   int displacement;
   switch (GetMemoryOperand(p, reg, displacement)) {
     case MEM_HL:
@@ -88,6 +118,7 @@ int PairIndex(Z80Reg first, Z80Reg second) {
 // The 16-bit forms, when the group starts with HL (ADD, ADC, SBC, the fake
 // SUB) or IX/IY (ADD). after is the position after that register. Returns
 // false when the mnemonic has no 16-bit form for it.
+template <bool kNext>
 bool EncodeAlu16(CGroupBytes& list, int index, Z80Reg first, char* after) {
   char*& p = ParsePointer;
   int prefix = -1;
@@ -120,8 +151,12 @@ bool EncodeAlu16(CGroupBytes& list, int index, Z80Reg first, char* after) {
     ReportError(kAluForms[index].CommaMessage, nullptr, LEVEL_PASS2);
     return true;
   }
-  const int pair = PairIndex(first, GetRegister(p));
-  if (pair < 0) return true;
+  const Z80Reg second = GetRegister(p);
+  const int pair = PairIndex(first, second);
+  if (pair < 0) {
+    if constexpr (kNext) EncodeNextAdd(list, first, second);
+    return true;
+  }
   if (prefix >= 0) {
     Put(list, prefix, base + 0x10 * pair);
   } else {
@@ -130,6 +165,9 @@ bool EncodeAlu16(CGroupBytes& list, int index, Z80Reg first, char* after) {
   return true;
 }
 
+// kNext: the ADD of --zxnext, with the Z80N forms on operands that are
+// illegal on a Z80; every other instruction of the group is kNext false.
+template <bool kNext>
 void EncodeAluGroup(CGroupBytes& list, int index) {
   const CAluForm& form = kAluForms[index];
   char* after = ParsePointer;
@@ -140,7 +178,7 @@ void EncodeAluGroup(CGroupBytes& list, int index) {
       char* source = comma;
       const Z80Reg reg = ReadRegister(source);
       ParsePointer = comma;
-      EncodeAluSource(list, form, reg, source);
+      EncodeAluSource<kNext>(list, form, reg, source);
     } else {
       ParsePointer = after;
       Put(list, form.Base + Z80_A);
@@ -148,9 +186,9 @@ void EncodeAluGroup(CGroupBytes& list, int index) {
     return;
   }
   if ((first == Z80_HL || first == Z80_IX || first == Z80_IY) &&
-      EncodeAlu16(list, index, first, after))
+      EncodeAlu16<kNext>(list, index, first, after))
     return;
-  EncodeAluSource(list, form, first, after);
+  EncodeAluSource<kNext>(list, form, first, after);
 }
 
 // ---- INC and DEC -------------------------------------------------------------------
@@ -325,14 +363,15 @@ void OpRetn() { EmitPrefixed(0xED, 0x45); }
 void OpRld() { EmitPrefixed(0xED, 0x6F); }
 void OpRrd() { EmitPrefixed(0xED, 0x67); }
 
-void OpAdd() { EncodeGroups<EncodeAluGroup>(ALU_ADD); }
-void OpAdc() { EncodeGroups<EncodeAluGroup>(ALU_ADC); }
-void OpSub() { EncodeGroups<EncodeAluGroup>(ALU_SUB); }
-void OpSbc() { EncodeGroups<EncodeAluGroup>(ALU_SBC); }
-void OpAnd() { EncodeGroups<EncodeAluGroup>(ALU_AND); }
-void OpXor() { EncodeGroups<EncodeAluGroup>(ALU_XOR); }
-void OpOr() { EncodeGroups<EncodeAluGroup>(ALU_OR); }
-void OpCp() { EncodeGroups<EncodeAluGroup>(ALU_CP); }
+void OpAdd() { EncodeGroups<EncodeAluGroup<false>>(ALU_ADD); }
+void OpAddNext() { EncodeGroups<EncodeAluGroup<true>>(ALU_ADD); }
+void OpAdc() { EncodeGroups<EncodeAluGroup<false>>(ALU_ADC); }
+void OpSub() { EncodeGroups<EncodeAluGroup<false>>(ALU_SUB); }
+void OpSbc() { EncodeGroups<EncodeAluGroup<false>>(ALU_SBC); }
+void OpAnd() { EncodeGroups<EncodeAluGroup<false>>(ALU_AND); }
+void OpXor() { EncodeGroups<EncodeAluGroup<false>>(ALU_XOR); }
+void OpOr() { EncodeGroups<EncodeAluGroup<false>>(ALU_OR); }
+void OpCp() { EncodeGroups<EncodeAluGroup<false>>(ALU_CP); }
 
 void OpInc() { EncodeGroups<EncodeIncDecGroup>(0); }
 void OpDec() { EncodeGroups<EncodeIncDecGroup>(1); }

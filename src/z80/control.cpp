@@ -31,6 +31,8 @@ void PutAbsolute(CGroupBytes& list, int opcode, uint32_t target) {
   if (opcode >= 0) Put(list, opcode, target & 0xFF, (target >> 8) & 0xFF);
 }
 
+// kNext: the JP of --zxnext, which has JP (C) besides.
+template <bool kNext>
 void EncodeJpGroup(CGroupBytes& list, int) {
   char*& p = ParsePointer;
   int opcode = -1;
@@ -56,6 +58,10 @@ void EncodeJpGroup(CGroupBytes& list, int) {
       reg = GetRegister(p);
     }
     if (readRegister) {
+      if (kNext && reg == Z80_C && bracketed && TakeCloseBracket(p)) {
+        Put(list, 0xED, 0x98);  // JP (C), the Z80N jump within a 16 KiB block
+        return;
+      }
       if (reg == Z80_HL || reg == Z80_IX || reg == Z80_IY) {
         if (!bracketed || TakeCloseBracket(p)) {
           if (reg == Z80_HL) {
@@ -177,9 +183,30 @@ void EncodeOutGroup(CGroupBytes& list, int) {
 
 // ---- Stack -------------------------------------------------------------------------
 
+// The Z80N PUSH nn, in a PUSH list: the only immediate of the instruction
+// set stored high byte first. False, with nothing read, when no operand is
+// there or it is no immediate. Out of line: only lists that are illegal on
+// a Z80 come here.
+[[gnu::noinline, gnu::cold]] bool TakeNextPush(uint8_t* bytes) {
+  char* const before = ParsePointer;
+  SkipSpace(ParsePointer);
+  int value;
+  if (*ParsePointer == 0 || *ParsePointer == ',' || !ReadImmediateOperand(value, true)) {
+    ParsePointer = before;
+    return false;
+  }
+  bytes[0] = 0xED;
+  bytes[1] = 0x8A;
+  bytes[2] = static_cast<uint8_t>(value >> 8);
+  bytes[3] = static_cast<uint8_t>(value);
+  return true;
+}
+
 // Reads a PUSH/POP register list into list. starts receives the
 // position of each register's bytes and, after the last, the total count.
 // Returns the count of registers.
+// kNext: the PUSH of --zxnext, which takes immediates as well.
+template <bool kNext>
 int ReadStackList(uint8_t* list, int* starts, int opcodeOffset) {
   char*& p = ParsePointer;
   int count = 0;
@@ -197,6 +224,14 @@ int ReadStackList(uint8_t* list, int* starts, int opcodeOffset) {
     }
     // Another register name stays for the caller to report.
     if (opcode < 0 || count + 2 >= kInstructionListSize) {
+      // Where a Z80 list ends, PUSH goes on with the Z80N's immediates.
+      if (kNext && opcode < 0 && reg == Z80_NONE && count + 4 < kInstructionListSize &&
+          TakeNextPush(list + count)) {
+        starts[registers++] = count;
+        count += 4;
+        if (TakeComma(p) && count <= 27) continue;
+        break;
+      }
       p = before;
       break;
     }
@@ -210,10 +245,11 @@ int ReadStackList(uint8_t* list, int* starts, int opcodeOffset) {
   return registers;
 }
 
+template <bool kNext = false>
 void EncodeStack(int opcodeOffset, bool reverse) {
   uint8_t list[kInstructionListSize];
   int starts[kInstructionListSize + 1];
-  const int registers = ReadStackList(list, starts, opcodeOffset);
+  const int registers = ReadStackList<kNext>(list, starts, opcodeOffset);
   const int count = starts[registers];
   if (count == 0) {
     EmitInstruction(nullptr, 0);  // no register: reported as illegal
@@ -246,7 +282,8 @@ void EmitList(int first, int second) {
 
 }  // namespace
 
-void OpJp() { EncodeGroups<EncodeJpGroup>(0); }
+void OpJp() { EncodeGroups<EncodeJpGroup<false>>(0); }
+void OpJpNext() { EncodeGroups<EncodeJpGroup<true>>(0); }
 void OpCall() { EncodeGroups<EncodeCallGroup>(0); }
 void OpJr() { EncodeGroups<EncodeRelativeGroup>(0); }
 void OpDjnz() { EncodeGroups<EncodeRelativeGroup>(1); }
@@ -327,6 +364,7 @@ void OpIm() {
 }
 
 void OpPush() { EncodeStack(0, false); }
+void OpPushNext() { EncodeStack<true>(0, false); }
 void OpPop() { EncodeStack(4, false); }
 void OpPopReverse() { EncodeStack(4, true); }
 

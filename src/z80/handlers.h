@@ -51,6 +51,20 @@ void OpCall(); void OpDjnz(); void OpEx(); void OpIm(); void OpIn(); void OpJp()
 void OpJr(); void OpOut(); void OpPop(); void OpPopReverse(); void OpPush(); void OpRet();
 void OpRst(); void OpMulub(); void OpMuluw();
 
+// next.cpp: the Z80N instructions of the ZX Spectrum Next (--zxnext).
+void OpBrlc(); void OpBsla(); void OpBsra(); void OpBsrf(); void OpBsrl(); void OpLddrx();
+void OpLddx(); void OpLdirx(); void OpLdix(); void OpLdpirx(); void OpLdws(); void OpMirror();
+void OpMul(); void OpNextreg(); void OpOutinb(); void OpPixelad(); void OpPixeldn(); void OpSetae();
+void OpSwapnib(); void OpTest();
+// ADD, JP and PUSH with their Z80N forms, entered in place of the plain
+// ones with --zxnext (arithmetic.cpp, control.cpp).
+void OpAddNext(); void OpJpNext(); void OpPushNext();
+// An immediate operand at ParsePointer where the Z80N forms take one (TEST,
+// NEXTREG, ADD rr, PUSH): anything but a register name or a register in
+// brackets, range checked as a byte or a word. False for those, with the
+// cursor left anywhere in them.
+bool ReadImmediateOperand(int& value, bool word);
+
 // ---- Shared operand machinery (operands.cpp) ---------------------------------
 
 inline bool IsSimpleRegister(Z80Reg r) { return r >= Z80_B && r <= Z80_A; }  // B..L, A

@@ -1,5 +1,7 @@
 // The mnemonic table: every instruction name with its handler, entered once
 // per run in lower and upper case.
+#include <cstring>
+
 #include "driver/driver.h"
 #include "tables/tables.h"
 #include "z80/handlers.h"
@@ -33,12 +35,35 @@ const CMnemonic kMnemonics[] = {
 
 static_assert(sizeof(kMnemonics) / sizeof(kMnemonics[0]) == 74);
 
+// With --zxnext these handlers take the place of the plain ones, in the
+// same table positions; without it the plain ones pay nothing for them.
+const CMnemonic kNextForms[] = {{"add", OpAddNext}, {"jp", OpJpNext}, {"push", OpPushNext}};
+
+Handler NextFormOf(const char* name, Handler handler) {
+  for (const CMnemonic& m : kNextForms)
+    if (std::strcmp(m.Name, name) == 0) return m.Function;
+  return handler;
+}
+
+// Entered after the others, and only with --zxnext: without it the words
+// stay free, and the table holds what it always did.
+const CMnemonic kNextMnemonics[] = {
+    {"brlc", OpBrlc},     {"bsla", OpBsla},       {"bsra", OpBsra},     {"bsrf", OpBsrf},
+    {"bsrl", OpBsrl},     {"lddrx", OpLddrx},     {"lddx", OpLddx},     {"ldirx", OpLdirx},
+    {"ldix", OpLdix},     {"ldpirx", OpLdpirx},   {"ldws", OpLdws},     {"mirror", OpMirror},
+    {"mul", OpMul},       {"nextreg", OpNextreg}, {"outinb", OpOutinb}, {"pixelad", OpPixelad},
+    {"pixeldn", OpPixeldn}, {"setae", OpSetae},   {"swapnib", OpSwapnib}, {"test", OpTest},
+};
+
 }  // namespace
 
 void RegisterMnemonics() {
   for (const CMnemonic& m : kMnemonics) {
     // POP's handler depends on --reversepop, fixed by the time the table is filled.
-    const Handler handler = m.Function ? m.Function : (ReversePop ? OpPopReverse : OpPop);
+    Handler handler = m.Function ? m.Function : (ReversePop ? OpPopReverse : OpPop);
+    if (ZxNext) handler = NextFormOf(m.Name, handler);
     MnemonicTable.Insert(m.Name, handler);
   }
+  if (ZxNext)
+    for (const CMnemonic& m : kNextMnemonics) MnemonicTable.Insert(m.Name, m.Function);
 }

@@ -34,5 +34,5 @@ int GetWordOperand(char*& p);
 int GetDisplacement(char*& p);
 bool GetAddressOperand(char*& p, uint32_t& value);
 
-// Fills MnemonicTable; reads the ReversePop setting.
+// Fills MnemonicTable; reads the ReversePop and ZxNext settings.
 void RegisterMnemonics();

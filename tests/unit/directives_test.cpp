@@ -24,7 +24,8 @@ const char* const kNames[] = {
     "define", "undefine", "defarray", "ifdef", "ifndef", "macro", "struct", "dc", "dz", "db", "dm",
     "dw", "ds", "dd", "defb", "defw", "defs", "defd", "defm", "endmod", "endmodule", "endmap",
     "rept", "dup", "disp", "phase", "ent", "unphase", "dephase", "page", "slot", "encoding",
-    "labelslist", "bplist", "setbp", "endif", "endt", "endm", "edup", "endr", "ends", "device"};
+    "labelslist", "bplist", "setbp", "endif", "endt", "endm", "edup", "endr", "ends", "device",
+    "mmu", "savenex"};
 
 std::string Dotted(const std::string& name) { return std::string(".").append(name); }
 
@@ -63,7 +64,7 @@ TEST_F(DirectiveTableTest, EveryNameInFourSpellingsAndNoOther) {
     for (const std::string& spelling : {std::string(name), upper, Dotted(name), Dotted(upper)})
       EXPECT_TRUE(DirectiveTable.Contains(spelling.c_str())) << spelling;
   }
-  EXPECT_EQ(DirectiveTable.Count(), 1 + 4 * 83);
+  EXPECT_EQ(DirectiveTable.Count(), 1 + 4 * 85);
   for (const char* name : {"Db", ".Org", "equ", "defl", "field", "forg", "defg"})
     EXPECT_FALSE(DirectiveTable.Contains(name)) << name;
 
@@ -74,10 +75,13 @@ TEST_F(DirectiveTableTest, EveryNameInFourSpellingsAndNoOther) {
 }
 
 // The statement parser tries the instructions before the directives: a
-// word in both tables would lose its directive.
+// word in both tables would lose its directive. The Z80N words of --zxnext
+// are entered as well.
 TEST_F(DirectiveTableTest, NoInstructionNamesADirective) {
+  ZxNext = true;
   RegisterMnemonics();
-  ASSERT_GT(MnemonicTable.Count(), 1);
+  ZxNext = false;
+  ASSERT_TRUE(MnemonicTable.Contains("swapnib"));
   for (int number = 1; number < MnemonicTable.Count(); ++number) {
     const std::string& name = MnemonicTable.Name(number);
     EXPECT_FALSE(DirectiveTable.Contains(name)) << name;

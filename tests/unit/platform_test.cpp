@@ -181,4 +181,30 @@ TEST(FileOpenTest, AFileBeingWrittenCannotBeOpenedForReading) {
   std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
 }
 
+// The end of a run closes whatever is still open, the files of a directive
+// that a fatal error cut short among them, with every byte they were given.
+TEST(FileOpenTest, CloseAllClosesEveryOpenFileWithItsBytes) {
+  char pattern[] = "/tmp/brimvex-close.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string first = std::string(pattern) + "/first.bin";
+  const std::string second = std::string(pattern) + "/second.txt";
+  CFile a, b, check;
+  ASSERT_TRUE(a.Open(first.c_str(), "wb"));
+  ASSERT_TRUE(b.Open(second.c_str(), "w"));
+  ASSERT_TRUE(a.Write("\x01\x02\x03", 3));
+  ASSERT_TRUE(b.WriteText("listing line\n"));
+  EXPECT_TRUE(PlatformCloseAllFiles());
+  EXPECT_FALSE(a.IsOpen());
+  EXPECT_FALSE(b.IsOpen());
+  EXPECT_TRUE(PlatformCloseAllFiles());  // nothing left: each is closed once
+  char bytes[32] = {};
+  ASSERT_TRUE(check.Open(first.c_str(), "rb"));
+  EXPECT_EQ(check.Read(bytes, sizeof(bytes)), 3u);
+  EXPECT_EQ(std::string(bytes, 3), "\x01\x02\x03");
+  ASSERT_TRUE(check.Open(second.c_str(), "rb"));
+  EXPECT_EQ(std::string(bytes, check.Read(bytes, sizeof(bytes))), "listing line\n");
+  check.Close();
+  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Has GNU as judge the instruction table: every case not marked "-" is
 # assembled by z80-unknown-coff-as (R800 multiplications with -march=r800,
-# everything else with -march=z80+full) and its bytes must equal the table's;
+# the cases of a block assembled with --zxnext with -march=z80n, everything
+# else with -march=z80+full) and its bytes must equal the table's;
 # a case whose bytes are "!" must be rejected by GNU as as well.
+#
+# A third column "!" lists a spelling this assembler accepts and GNU as
+# refuses: the statement as written must be rejected by GNU as.
 #
 # One known disagreement is checked rather than skipped: GNU as encodes the
 # R800 MULUB A,r as ED C5+8r where the R800 itself (and the table) has ED C1+8r.
@@ -88,11 +92,13 @@ function translate(s,    out, i, n, c, j, tok, lt, first, mn, operand) {
 }
 {
     gnu = $8
+    refused = 0
     if (gnu == "-") next
+    if (gnu == "!") { refused = 1; gnu = $6 }
     if (gnu == "") gnu = translate($6)
     split(gnu, w, /[ \t]+/)
     m = lower(w[1])
-    print $1, (m == "mulub" || m == "muluw") ? "r800" : "z80+full", gnu
+    print $1, ($4 ~ /(^|[ \t])--zxnext([ \t]|$)/) ? "z80n" : (m == "mulub" || m == "muluw") ? "r800" : "z80+full", gnu, refused
 }' "$work/cases" > "$work/gnu"
 
 # Assemble one -march group. Each case sits between the labels zL<i> and
@@ -158,17 +164,18 @@ status=0
 warned=0
 assemble z80+full main || status=1
 assemble r800 r800 || status=1
+assemble z80n z80n || status=1
 [ $status = 0 ] || { echo "FAIL: GNU as could not assemble the table"; exit 1; }
 
-cat "$work/main.bytes" "$work/r800.bytes" > "$work/bytes"
-cat "$work/main.rejected" "$work/r800.rejected" > "$work/rejected"
+cat "$work/main.bytes" "$work/r800.bytes" "$work/z80n.bytes" > "$work/bytes"
+cat "$work/main.rejected" "$work/r800.rejected" "$work/z80n.rejected" > "$work/rejected"
 
 awk -F '\037' -v table="$table" -v bytesf="$work/bytes" -v rejf="$work/rejected" -v gnuf="$work/gnu" '
 BEGIN {
     while ((getline l < bytesf) > 0) { split(l, r, "\037"); got[r[1]] = r[2] }
     while ((getline l < rejf) > 0) { split(l, r, "\037"); rej[r[1]] = r[2] }
-    while ((getline l < gnuf) > 0) { split(l, r, "\037"); spell[r[1]] = r[3] }
-    agree = 0; known = 0; bad = 0; skipped = 0
+    while ((getline l < gnuf) > 0) { split(l, r, "\037"); spell[r[1]] = r[3]; refusedspell[r[1]] = r[4] }
+    agree = 0; known = 0; bad = 0; skipped = 0; refusedok = 0
 }
 function hexval(s) { return index("0123456789ABCDEF", substr(s, 1, 1)) * 16 + index("0123456789ABCDEF", substr(s, 2, 1)) - 17 }
 function diff(why) {
@@ -177,6 +184,11 @@ function diff(why) {
 }
 {
     if (!($1 in spell)) { skipped++; next }
+    if (refusedspell[$1] == 1) {
+        if ($1 in rej) refusedok++
+        else diff("listed as refused by GNU as, which accepts it as " got[$1])
+        next
+    }
     if ($7 == "!") {
         if ($1 in rej) agree++
         else diff("table says illegal, GNU as accepts it as " got[$1])
@@ -197,8 +209,8 @@ function diff(why) {
     diff("expected " $7 ", GNU as gives " got[$1])
 }
 END {
-    printf "GNU as cross-check: %d agree, %d known differences, %d unexpected differences, %d not comparable\n", agree, known, bad, skipped
-    printf "%d passed, %d failed, %d skipped\n", agree + known, bad, skipped
+    printf "GNU as cross-check: %d agree, %d known differences, %d refused as listed, %d unexpected differences, %d not comparable\n", agree, known, refusedok, bad, skipped
+    printf "%d passed, %d failed, %d skipped\n", agree + known + refusedok, bad, skipped
     exit bad ? 1 : 0
 }' "$work/cases" || status=1
 if [ $warned = 1 ]; then echo "FAIL: GNU as warned (see above)"; status=1; fi
