@@ -71,7 +71,7 @@ void SavetzxDirective() {
   const std::string name = ScanFileName(ParsePointer, false);
   uint32_t start;
   if (!ReadSaveStart("[SAVETZX] Syntax error. No parameters", "[SAVETZX] Syntax error", start)) return;
-  if (!due) return;
+  if (!due || !DeviceHas16KPages("SAVETZX", "a TZX tape")) return;
   if (!SaveTZX(name.c_str(), static_cast<uint16_t>(start & 0xFFFF)))
     ReportError("[SAVETZX] Error writing file (Disk full?)", nullptr, LEVEL_PASS3_ONCE);
 }

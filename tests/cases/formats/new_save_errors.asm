@@ -1,6 +1,6 @@
 ; SAVEZ80, SAVETZX and SAVE3DOS: without a device, with operands refused one
-; by one, and SAVEZ80 on the models it cannot describe; nothing is written,
-; but for the lines with text left over after complete operands.
+; by one, SAVEZ80 on the models it cannot describe, SAVETZX on the Next; no
+; file is written, but for the lines with text left over after the operands.
 	savez80 "n.z80",0x8000
 	savetzx "n.tzx",0x8000
 	save3dos "n.bin",0x8000,1
@@ -46,4 +46,7 @@
 	savez80 "a.z80",0x8000
 	device zxspectrum1024
 	savez80 "a.z80",0x8000,0x8000
+	device zxspectrumnext
+	savez80 "a.z80",0x8000
+	savetzx "a.tzx",0x8000
 	device none
