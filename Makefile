@@ -15,10 +15,11 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 BUILD_PACKAGES := cmake g++ make googletest libgtest-dev python3
 # The machine files are read back by fuse-emulator-utils and by a harness
 # built on libspectrum and the z80ex Z80 core; the benchmark's smoke test
-# compares the bytes with those of the peer assemblers; the manual pages are
-# rendered with groff and man; the fuzzing campaign runs AFL++ on a target
-# built with clang.
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev pasmo sdcc z80asm groff-base man-db afl++ clang
+# compares the bytes with those of the peer assemblers; the listing for
+# debuggers is compared with z80asm's, and the memory map picture rendered
+# with rsvg-convert (librsvg2-bin); the manual pages are rendered with groff
+# and man; the fuzzing campaign runs AFL++ on a target built with clang.
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev pasmo sdcc z80asm librsvg2-bin groff-base man-db afl++ clang
 
 # The short campaign of make test: two instances (one with the sanitizers)
 # for 150 s; it fails on any crash, hang or sanitizer report.
