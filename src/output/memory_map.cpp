@@ -274,6 +274,9 @@ int PageRow(std::string& out, const CMapSection& section, size_t index, const CM
   const double scale = static_cast<double>(kBarWidth) / page.Size;
   std::vector<double> rowEnds;
   int rows = 0;
+  // The leader lines go under all captions, which a white edge keeps
+  // readable where a line passes behind them.
+  std::string leaders;
   std::string captions;
   for (int pass = 0; pass < 2; ++pass) {
     // The overwritten ranges are drawn over the written ones.
@@ -309,11 +312,14 @@ int PageRow(std::string& out, const CMapSection& section, size_t index, const CM
     rows = std::max(rows, static_cast<int>(row) + 1);
     const int baseline = top + kBarHeight + 12 + static_cast<int>(row) * kLabelRowHeight;
     const char* colour = range.Rewritten ? kRewrittenColour : "#000000";
-    Element(captions, "<line x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" stroke=\"%s\"/>\n", Number(x + 0.5).c_str(),
+    Element(leaders, "<line x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" stroke=\"%s\"/>\n", Number(x + 0.5).c_str(),
             top + kBarHeight, Number(x + 0.5).c_str(), baseline - 9, colour);
-    Element(captions, "<text x=\"%s\" y=\"%d\" fill=\"%s\">%s</text>\n", Number(textX + 2).c_str(), baseline,
-            colour, caption.c_str());
+    Element(captions,
+            "<text x=\"%s\" y=\"%d\" fill=\"%s\" stroke=\"#ffffff\" stroke-width=\"3\" "
+            "paint-order=\"stroke\">%s</text>\n",
+            Number(textX + 2).c_str(), baseline, colour, caption.c_str());
   }
+  out += leaders;
   out += captions;
   Element(out, "<text x=\"%d\" y=\"%d\" font-size=\"12\">%lu used, %lu free</text>\n", kLeft + kBarWidth + 10,
           top + kBarHeight / 2 + 4, static_cast<unsigned long>(page.Used),
