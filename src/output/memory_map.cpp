@@ -149,9 +149,16 @@ std::string SectionTitle(const CMapSection& section) {
   if (!section.Device) {
     std::snprintf(text, sizeof(text), "No device: the 64 KiB address space");
   } else {
-    const uint32_t size = section.Device->PagesCount ? section.Device->Pages[0]->Size : 0;
-    std::snprintf(text, sizeof(text), "Device %s: %u pages of %lu bytes", section.Device->ID,
-                  section.Device->PagesCount, static_cast<unsigned long>(size));
+    const CDevice& device = *section.Device;
+    const uint32_t size = device.PagesCount ? device.Pages[0]->Size : 0;
+    bool even = true;
+    for (unsigned i = 1; i < device.PagesCount; ++i) even = even && device.Pages[i]->Size == size;
+    // A model with pages of several sizes has them in its page table only.
+    if (even)
+      std::snprintf(text, sizeof(text), "Device %s: %u pages of %lu bytes", device.ID, device.PagesCount,
+                    static_cast<unsigned long>(size));
+    else
+      std::snprintf(text, sizeof(text), "Device %s: %u pages", device.ID, device.PagesCount);
   }
   return text;
 }
