@@ -20,11 +20,12 @@ BUILD_PACKAGES := cmake g++ make googletest libgtest-dev python3
 # real ROMs: OpenSE BASIC (opense-basic) and, where Debian's non-free
 # section can be reached, the Sinclair ROMs (spectrum-roms, installed by
 # tests/peers/install_sinclair_roms.sh; without them those runs are
-# skipped); the benchmark's smoke test
-# compares the bytes with those of the peer assemblers; the manual pages are
-# rendered with groff and man; the fuzzing campaign runs AFL++ on a target
-# built with clang.
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev opense-basic pasmo sdcc z80asm groff-base man-db afl++ clang
+# skipped); the benchmark's smoke test compares the bytes with those of the
+# peer assemblers; the listing for debuggers is compared with z80asm's, and
+# the memory map picture rendered with rsvg-convert (librsvg2-bin); the
+# manual pages are rendered with groff and man; the fuzzing campaign runs
+# AFL++ on a target built with clang.
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev opense-basic pasmo sdcc z80asm librsvg2-bin groff-base man-db afl++ clang
 
 # The short campaign of make test: two instances (one with the sanitizers)
 # for 150 s; it fails on any crash, hang or sanitizer report.

@@ -111,9 +111,9 @@ next="../next_start.asm main.asm ../next_end.asm"
 # Instance k runs set k; the even ones with the sanitizers.
 optsets=(
   "$common $device"
-  "$common --dirbol --nofakes --reversepop --zxnext $device"
+  "$common --dirbol --nofakes --reversepop --zxnext --lst-format=z80asm --memmap=out.svg $device"
   "$common main.asm"
-  "$common --dos866 --fullpath main.asm"
+  "$common --dos866 --fullpath --lst-format=z80asm --memmap=out.map main.asm"
   "$common --dirbol $device"
   "$common --reversepop main.asm ../device_end.asm"
   "$common --zxnext $next"

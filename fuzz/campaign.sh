@@ -77,7 +77,9 @@ one() {
     --raw= --lst= --fullpath --reversepop --nologo --nofakes --dos866 --dirbol --zxnext -isub -Isub
     --inc=sub -i --i=x --help --msg=all --msg=error --lst --raw --sym --inc --exp --bogus -
     -- ---x --raw=sub --lst=sub --sym=sub --exp=sub --raw=/nonexistent/r --raw=main.asm
-    --lst=inc0.asm --inc=/nonexistent --lst=r.raw --sym=l.lst)
+    --lst=inc0.asm --inc=/nonexistent --lst=r.raw --sym=l.lst --lst-format=z80asm
+    --lst-format=default --lst-format=x --lst-format --memmap=m.map --memmap=m.svg --memmap=
+    --memmap --memmap=main.asm --memmap=l.lst)
   n=$((RANDOM % 6))
   for ((k = 0; k < n; k++)); do opts+=("${pool[RANDOM % ${#pool[@]}]}"); done
   case $((RANDOM % 40)) in

@@ -16,7 +16,8 @@ constexpr int kByteValuesSize = kByteListSize + 2;
 
 void EmitByteList(int add, bool markLast, bool zeroTerminated, const char* noArguments) {
   int values[kByteValuesSize];
-  int count = ScanByteList(ParsePointer, values, add, markLast);
+  CByteListStrings strings;
+  int count = ScanByteList(ParsePointer, values, add, markLast, ListingBySourceLine ? &strings : nullptr);
   if (count < 0) count = 0;
   if (count > kByteListSize) count = kByteListSize;
   if (count == 0) {
@@ -26,7 +27,11 @@ void EmitByteList(int add, bool markLast, bool zeroTerminated, const char* noArg
   if (zeroTerminated) values[count++] = 0;
   uint8_t bytes[kByteValuesSize];
   for (int i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(values[i]);
+  const int recorded = LineBytesCount;
   EmitByteArray(bytes, count);
+  if (ListingBySourceLine)
+    for (int i = 0; i < strings.Count; ++i)
+      MarkListedBytes(recorded + strings.First[i], strings.Length[i], LISTED_STRING, 0);
 }
 
 void EmitOffsetByteList(const char* noOffset, bool markLast, bool zeroTerminated,
@@ -128,6 +133,10 @@ void BlockDirective() {
     ReportOverSizeCap("[BLOCK] Over", nullptr);
   }
   uint32_t fill = 0;
-  if (TakeComma(ParsePointer) && !EvaluateExpression(ParsePointer, fill)) fill = 0;
+  const bool filled = TakeComma(ParsePointer);
+  if (filled && !EvaluateExpression(ParsePointer, fill)) fill = 0;
+  const int recorded = LineBytesCount;
   EmitBlock(static_cast<int>(fill & 0xFF), count, false);
+  if (ListingBySourceLine)
+    MarkListedBytes(recorded, LineBytesCount - recorded, filled ? LISTED_FILL : LISTED_ZEROS, static_cast<int>(fill));
 }

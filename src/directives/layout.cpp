@@ -110,12 +110,18 @@ void AlignDirective() {
       ReportError("[ALIGN] Illegal align byte", nullptr, LEVEL_PASS2);
       return;
     }
+    const int recorded = LineBytesCount;
     EmitBlock(static_cast<int>(fill), gap, false);
+    if (ListingBySourceLine && LineBytesCount > recorded)
+      MarkListedBytes(recorded, LineBytesCount - recorded, LISTED_FILL, static_cast<int>(fill));
     return;
   }
   // Without a fill byte the gap is skipped in emulated memory, which keeps
   // whatever it holds; the output files still get zeros.
+  const int recorded = LineBytesCount;
   EmitBlock(0, gap, true);
+  if (ListingBySourceLine && LineBytesCount > recorded)
+    MarkListedBytes(recorded, LineBytesCount - recorded, LISTED_ZEROS, 0);
 }
 
 void MapDirective() {

@@ -49,7 +49,9 @@ void Format(const char* kind, const char* message, const char* detail) {
     MessageBuffer[used++] = '\n';
     MessageBuffer[used] = 0;
   }
-  if (ListingFile.IsOpen()) ListingFile.WriteText(MessageBuffer);
+  // A listing by source line holds source lines only: its readers take
+  // every other line for one.
+  if (ListingFile.IsOpen() && !ListingBySourceLine) ListingFile.WriteText(MessageBuffer);
   ConsoleWrite(MessageBuffer);
 }
 

@@ -20,6 +20,10 @@ extern char SymbolFileName[kFileNameSize];
 extern char ExportFileName[kFileNameSize];
 extern char LabelsListFileName[kFileNameSize];
 extern char BreakpointFileName[kFileNameSize];
+extern char MemoryMapFileName[kFileNameSize];  // --memmap
+// --lst-format: the listing's layout.
+enum { LISTING_DEFAULT = 0, LISTING_Z80ASM = 1 };
+extern int ListingFormat;
 extern bool LabelTableInListing;   // --lstlab
 extern bool FullPathInMessages;    // --fullpath
 extern bool ReversePop;            // --reversepop

@@ -11,6 +11,8 @@ char SymbolFileName[kFileNameSize];
 char ExportFileName[kFileNameSize];
 char LabelsListFileName[kFileNameSize];
 char BreakpointFileName[kFileNameSize];
+char MemoryMapFileName[kFileNameSize];
+int ListingFormat = LISTING_DEFAULT;
 bool LabelTableInListing = false;
 bool FullPathInMessages = false;
 bool ReversePop = false;
@@ -56,6 +58,7 @@ void ParseCommandLine(int argc, char** argv, int& index) {
     else if (name == "lst") fileSetting = ListingFileName;
     else if (name == "exp") fileSetting = ExportFileName;
     else if (name == "raw") fileSetting = RawFileName;
+    else if (name == "memmap") fileSetting = MemoryMapFileName;
 
     if (fileSetting || name == "inc") {
       if (!value) {
@@ -67,6 +70,11 @@ void ParseCommandLine(int argc, char** argv, int& index) {
       } else {
         AddIncludePath(value);
       }
+    } else if (name == "lst-format") {
+      if (!value) PrintLine((std::string("No parameters found in ") + argument).c_str());
+      else if (std::strcmp(value, "default") == 0) ListingFormat = LISTING_DEFAULT;
+      else if (std::strcmp(value, "z80asm") == 0) ListingFormat = LISTING_Z80ASM;
+      else PrintLine((std::string("Unrecognized listing format: ") + value).c_str());
     } else if (name == "lstlab") {
       LabelTableInListing = true;
     } else if (name == "help") {

@@ -36,9 +36,11 @@ const char* const kUsage[] = {
     "                           Include path",
     "  --lst=<filename>         Save listing to <filename>",
     "  --lstlab                 Enable label table in listing",
+    "  --lst-format=<layout>    Listing layout: default, or z80asm (for debuggers)",
     "  --sym=<filename>         Save symbols list to <filename>",
     "  --exp=<filename>         Save exports to <filename> (see EXPORT pseudo-op)",
     "  --raw=<filename>         Save all output to <filename> ignoring OUTPUT pseudo-ops",
+    "  --memmap=<filename>      Save memory map to <filename> (SVG picture if *.svg)",
     "  Note: use OUTPUT, and other pseudo-ops to control output",
     " Logging:",
     "  --nologo                 Do not show startup message",
@@ -126,6 +128,7 @@ void InitPass(int pass) {
 }
 
 void ReleaseTables() {
+  ReleaseListing();
   ReleaseDevices();
   ReleaseWrittenRuns();
   ResetMapStack();
@@ -170,6 +173,8 @@ int RunAssembler(int argc, char** argv) {
 
   RawFileName[0] = ListingFileName[0] = SymbolFileName[0] = ExportFileName[0] = 0;
   LabelsListFileName[0] = BreakpointFileName[0] = 0;
+  MemoryMapFileName[0] = 0;
+  ListingFormat = LISTING_DEFAULT;
   const uint32_t startTicks = PlatformTicks();
   CurrentDirectory = PlatformWorkingDirectory();
   FreeStringList(IncludePaths);
@@ -222,7 +227,11 @@ int RunAssembler(int argc, char** argv) {
     // convert the statements before that ENCODING too.
     CharacterConversion = conversion;
     InitPass(pass);
-    if (pass == 3) StartOutput();
+    if (pass == 3) {
+      StartOutput();
+      // Only a run that asks for the map keeps the runs of writes.
+      if (MemoryMapFileName[0]) KeepWrittenRuns();
+    }
     AssembleAllFiles();
     ReportOpenBlocks();
     CloseDisplacement();
@@ -231,10 +240,12 @@ int RunAssembler(int argc, char** argv) {
   }
 
   PassNumber = 9999;
+  FinishListing();
   if (LabelTableInListing) WriteLabelTable();
   CloseAllFiles();
   if (LabelsListFileName[0]) WriteLabelsList();
   if (SymbolFileName[0]) WriteSymbolFile();
+  if (MemoryMapFileName[0]) WriteMemoryMap();
 
   char summary[160];
   std::snprintf(summary, sizeof(summary),

@@ -23,8 +23,9 @@ namespace {
 // open (a save directive's file when a fatal error cuts it short), and so that
 // a file being written can be told from an input. A plain array: it has no
 // destructor, so a CFile with static storage may leave it at any point of
-// the process's exit. A run holds at most the nested sources (21), the
-// run-wide outputs and the file of one directive open at once.
+// the process's exit. A run holds at most the nested sources (21, each open
+// twice for a listing by source line), the run-wide outputs and the file of
+// one directive open at once.
 constexpr int kMaxOpenFiles = 64;
 CFile* OpenFiles[kMaxOpenFiles];
 int OpenFileCount = 0;

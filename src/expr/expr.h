@@ -167,8 +167,16 @@ inline bool ScanShortDecimal(char*& p, uint32_t& value) {
 bool ScanCharacter(char*& p, uint32_t& value);
 bool ScanQuotedCharacter(char*& p, uint32_t& value);
 bool ScanCharConstant(char*& p, uint32_t& value);
-// out must hold kByteListSize + 1 entries. Returns the count of values.
-int ScanByteList(char*& p, int* out, int add, bool markLast);
+// Where the strings of a byte list lie among its values: the listing by
+// source line shows each one as a mark of its own.
+struct CByteListStrings {
+  int Count = 0;
+  int First[kByteListSize];
+  int Length[kByteListSize];
+};
+// out must hold kByteListSize + 1 entries. Returns the count of values;
+// strings, when given, receives where the strings lie.
+int ScanByteList(char*& p, int* out, int add, bool markLast, CByteListStrings* strings = nullptr);
 std::string ScanFileName(char*& p, bool turnSlashes);
 std::string ScanFileNameWord(char*& p);
 // The range checks of operands, inline: nearly every operand passes them.

@@ -239,7 +239,7 @@ bool ScanCharConstant(char*& p, uint32_t& value) {
   return true;
 }
 
-int ScanByteList(char*& p, int* out, int add, bool markLast) {
+int ScanByteList(char*& p, int* out, int add, bool markLast, CByteListStrings* strings) {
   int count = 0;
   SkipSpace(p);
   for (;;) {
@@ -256,6 +256,7 @@ int ScanByteList(char*& p, int* out, int add, bool markLast) {
     // 'a' is a character constant (an expression); any other '...' a string.
     const bool singleQuoted = *p == '\'' && (p[1] == 0 || p[2] != '\'');
     if (doubleQuoted || singleQuoted) {
+      const int first = count;
       const char quote = *p++;
       if (*p == quote) {
         ReportError("Syntax error", item, LEVEL_PASS2_ALONE);
@@ -282,6 +283,10 @@ int ScanByteList(char*& p, int* out, int add, bool markLast) {
       if (ended) break;
       ++p;
       if (markLast) out[count - 1] |= 0x80;
+      if (strings && strings->Count < kByteListSize) {
+        strings->First[strings->Count] = first;
+        strings->Length[strings->Count++] = count - first;
+      }
     } else {
       uint32_t value;
       if (!EvaluateExpression(p, value)) {

@@ -366,6 +366,7 @@ void OpenListing() {
   if (IsSourceFile(ListingFileName)) ReportError("Output file is a source file", ListingFileName, LEVEL_FATAL);
   if (!ListingFile.Open(ListingFileName, "w"))
     ReportError("Error opening file", ListingFileName, LEVEL_FATAL);
+  ListingBySourceLine = ListingFormat == LISTING_Z80ASM;
 }
 
 bool FileExists(const char* name) {

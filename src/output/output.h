@@ -7,6 +7,8 @@
 
 #include "driver/platform.h"
 
+struct CLabelEntry;
+
 // ---- Addresses (reset each pass) ---------------------------------------------------
 extern uint32_t CurrentAddress;
 extern uint32_t RealAddress;
@@ -67,6 +69,32 @@ extern bool ExpandingLines;
 extern bool LineListed;
 extern CFile ListingFile;
 
+// The listing in the layout that source-level debuggers read (z80asm's
+// --list, --lst-format=z80asm): one line per physical source line, with the
+// source text as the file has it, and the generated lines of macro
+// expansions and DUP replays between their call and an end line. Set from
+// the first pass while such a listing is open; the hooks below take effect
+// in pass 3.
+extern bool ListingBySourceLine;
+// AssembleFile, once the file is open and before its statements, and after
+// its last one; name as the command line or the INCLUDE gave it, path as it
+// was opened.
+void ListSourceFileStart(const char* name, const char* path);
+void ListSourceFileEnd(const char* name);
+// A macro expansion or a DUP replay: its statements are listed as lines of
+// their own, then "# End of macro NAME".
+void ListGeneratedStart();
+void ListGeneratedEnd(const char* name);
+// Bytes of the statement's record (from first, count of them) that the
+// layout shows by their form: one string of a byte list, or a filled block
+// (DS N: zeros; DS N,V: the byte V).
+enum { LISTED_STRING, LISTED_ZEROS, LISTED_FILL };
+void MarkListedBytes(int first, int count, int form, int value);
+// After pass 3: the final address line of the source-line layout.
+void FinishListing();
+// The end of a run: the source files the listing reads closed, its memory freed.
+void ReleaseListing();
+
 // The full listing paths, for a listing that is open.
 void ListStatementLine();
 void ListSkippedStatementLine(const char* text);
@@ -97,6 +125,15 @@ inline void ListSkippedLine(const char* text) {
 void WriteLabelTable();   // --lstlab: appended to the listing after pass 3
 void WriteSymbolFile();   // --sym, after pass 3
 void WriteLabelsList();   // LABELSLIST, after pass 3
+// --memmap, after pass 3: what pass 3 wrote, page by page; an SVG picture
+// when the name ends in ".svg".
+void WriteMemoryMap();
+// A label that was only looked up never got a value, and one removed by
+// UNDEFINE has lost its name: neither belongs in a label file.
+bool IsListedLabel(const CLabelEntry& entry);
+// The text files' opener and closer, with their messages.
+void OpenTextFile(CFile& file, const char* name);
+void CloseTextFile(CFile& file, const char* name);
 // EXPORT without --exp: the export file is named after the source file,
 // in its folder, its name cut at the first '.'; the choice is warned of.
 void DeriveExportFileName(const char* sourceName);

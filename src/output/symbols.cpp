@@ -1,10 +1,12 @@
 // Text files about the labels and breakpoints: the symbol file, the label
 // table appended to the listing, the label list for emulators, the export
 // file and the breakpoint list. The label files walk the label table in
-// entry order; none sorts.
+// entry order; only the label table of a listing by source line sorts.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "device/device.h"
 #include "driver/driver.h"
@@ -16,11 +18,6 @@
 
 void HexText(uint32_t value, char* out) { std::snprintf(out, 9, "%04lX", static_cast<unsigned long>(value)); }
 
-namespace {
-
-CFile ExportFile;
-CFile BreakpointFile;
-
 void OpenTextFile(CFile& file, const char* name) {
   if (IsSourceFile(name)) ReportError("Output file is a source file", name, LEVEL_FATAL);
   if (!file.Open(name, "w")) ReportError("Error opening file", name, LEVEL_FATAL);
@@ -30,11 +27,12 @@ void CloseTextFile(CFile& file, const char* name) {
   if (!file.Close()) ReportError("Write error (disk full?)", name, LEVEL_FATAL);
 }
 
-// A label that was only looked up never got a value, and one removed by
-// UNDEFINE has lost its name: neither belongs in a label file.
-bool IsListedLabel(const CLabelEntry& entry) {
-  return entry.Placeholder != 0xFF && !entry.Name.empty();
-}
+bool IsListedLabel(const CLabelEntry& entry) { return entry.Placeholder != 0xFF && !entry.Name.empty(); }
+
+namespace {
+
+CFile ExportFile;
+CFile BreakpointFile;
 
 }  // namespace
 
@@ -52,8 +50,34 @@ void WriteSymbolFile() {
   CloseTextFile(file, SymbolFileName);
 }
 
+namespace {
+
+// The label table of a listing by source line: the lines of z80asm's label
+// file, "NAME:<tab>equ $xxxx", sorted by name.
+void WriteSourceLabelTable() {
+  std::vector<CLabelEntry> entries;
+  for (int i = 1; i < LabelTable.Count(); ++i) {
+    const CLabelEntry entry = LabelTable.Entry(i);
+    if (IsListedLabel(entry)) entries.push_back(entry);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const CLabelEntry& a, const CLabelEntry& b) { return a.Name < b.Name; });
+  char line[32];
+  for (const CLabelEntry& entry : entries) {
+    std::snprintf(line, sizeof(line), ":\tequ $%04lx\n", static_cast<unsigned long>(entry.Value));
+    ListingFile.WriteText(entry.Name.c_str());
+    ListingFile.WriteText(line);
+  }
+}
+
+}  // namespace
+
 void WriteLabelTable() {
   if (!ListingFile.IsOpen()) return;
+  if (ListingBySourceLine) {
+    WriteSourceLabelTable();
+    return;
+  }
   ListingFile.WriteText("\nValue    Label\n");
   ListingFile.WriteText("------ - -----------------------------------------------------------\n");
   char hex[16];

@@ -788,6 +788,7 @@ void AssembleFile(const char* name) {
   CFile file;
   if (!file.Open(fullPath.c_str(), "rb")) ReportError("Error opening file", name, LEVEL_FATAL);
   RememberSource(fullPath);
+  if (ListingBySourceLine) ListSourceFileStart(name, fullPath.c_str());
 
   const uint32_t savedLine = CurrentLine;
   const std::string savedFileName = CurrentFileName;
@@ -821,6 +822,7 @@ void AssembleFile(const char* name) {
 
   file.Close();
   Reader.File = nullptr;
+  if (ListingBySourceLine) ListSourceFileEnd(name);
   --IncludeDepth;
   CurrentDirectory = savedDirectory;
   CopyText(CurrentFileName, sizeof(CurrentFileName), savedFileName.c_str());

@@ -116,6 +116,9 @@ void Replay(RepeatBlock& block) {
   block.SavedStatement = LineBuffer;
   const uint32_t savedLine = CurrentLine;
 
+  // A listing by source line shows the replays as a macro expansion of a
+  // macro named DUP.
+  if (ListingBySourceLine) ListGeneratedStart();
   CStringList* position = nullptr;
   CStatementSource source{&position, true, StatementSource};
   StatementSource = &source;
@@ -129,6 +132,7 @@ void Replay(RepeatBlock& block) {
     }
   }
   StatementSource = source.Outer;
+  if (ListingBySourceLine) ListGeneratedEnd("DUP");
 
   CurrentLine = savedLine;
   ExpandingLines = savedExpanding;

@@ -218,6 +218,7 @@ void CMacroTable::Record(const char* name, char* cursor) {
   std::memcpy(saved.Statement.get(), LineBuffer, saved.StatementLength);
   ++MacroDepth;
 
+  if (ListingBySourceLine) ListGeneratedStart();
   CStringList* const savedNext = NextMacroLine;
   NextMacroLine = macro->Body;
   CStatementSource source{&NextMacroLine, false, StatementSource};
@@ -229,6 +230,7 @@ void CMacroTable::Record(const char* name, char* cursor) {
   }
   StatementSource = source.Outer;
   NextMacroLine = savedNext;
+  if (ListingBySourceLine) ListGeneratedEnd(name);
 
   --MacroDepth;
   std::memcpy(LineBuffer, saved.Statement.get(), saved.StatementLength);

@@ -90,7 +90,8 @@ def usage_options(brimvex):
     for line in usage.splitlines():
         if not line.startswith("  -"):
             continue
-        for match in re.finditer(r"(?<![\w-])(--?[A-Za-z][A-Za-z0-9]*)(=[a-z]+\b|<)?", line):
+        # Names may hold dashes (--lst-format): the whole name is checked.
+        for match in re.finditer(r"(?<![\w-])(--?[A-Za-z][A-Za-z0-9]*(?:-[A-Za-z0-9]+)*)(=[a-z]+\b|<)?", line):
             name, tail = match.group(1), match.group(2) or ""
             options.append((name + tail, tail == "<"))
     return options
@@ -103,8 +104,8 @@ def check_options(root, brimvex):
     for text, prefix in options:
         name = text.rstrip("<")
         # A prefix option (-i<path>) is followed by its value; the others end
-        # where the name ends (--lst must not be found in --lstlab).
-        end = "" if prefix else r"(?![A-Za-z0-9])"
+        # where the name ends (--lst must not be found in --lstlab or --lst-format).
+        end = "" if prefix else r"(?![A-Za-z0-9]|-[A-Za-z])"
         pattern = r"(?<![\w-])" + re.escape(name) + end
         check(re.search(pattern, heads), f"brimvex.1: option {name} has no entry in OPTIONS")
 

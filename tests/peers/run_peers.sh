@@ -8,7 +8,8 @@
 # libspectrum/z80ex harness beside this script) set; it assembles its
 # sources and reads the results back with fuse-emulator-utils (tzxlist,
 # tapeconv, listbasic, snapdump, snapconv, scl2trd), the harness, od and
-# checkers in python3; the function assemble
+# checkers in python3, or compares them with what Debian's z80asm writes,
+# or renders them with rsvg-convert; the function assemble
 # runs the assembler with --nologo and drops the time from the summary. Its standard output and
 # standard error are compared with NAME.expect, or with NAME.$ROMS.expect when the
 # real-ROM runs (ROMS names the set of ROMs, see run_rom.sh) expect something
@@ -34,12 +35,12 @@ assemble() {
 export -f assemble
 
 missing=""
-for tool in tzxlist tapeconv listbasic snapdump snapconv scl2trd od cmp python3; do
+for tool in tzxlist tapeconv listbasic snapdump snapconv scl2trd z80asm rsvg-convert python3 od cmp; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 [ -x "$ZX_RUN" ] || missing="$missing zx_run"
 if [ -n "$missing" ]; then
-  echo "missing:$missing (the test command installs fuse-emulator-utils, libspectrum-dev and libz80ex-dev)"
+  echo "missing:$missing (the test command installs fuse-emulator-utils, libspectrum-dev, libz80ex-dev, z80asm and librsvg2-bin)"
   echo "0 passed, 1 failed"
   exit 1
 fi

@@ -1,0 +1,1 @@
+; Replaced by lineends.gen, which writes the source and its listing.

@@ -1,0 +1,3 @@
+; included file
+incl:	ld a,1
+	ret

@@ -1,0 +1,2 @@
+	include "inc1.asm"
+	db 2

@@ -1,0 +1,2 @@
+; found through -I
+there:	defb 7
