@@ -1,7 +1,8 @@
 # Thin wrapper around CMake and CTest.
 #   make build   configure and build in build/
-#   make demo    build, assemble the 48K and 128K examples to tapes and snapshots,
-#                and the ZX Spectrum Next example to a NEX file
+#   make demo    build, assemble the 48K and 128K examples to tapes (TAP, TZX)
+#                and snapshots (SNA, .z80), and the ZX Spectrum Next example to
+#                a NEX file
 #   make test    install what the tests need (only when missing), then run the
 #                suite in build/ and again with sanitizers in build-asan/, then
 #                a short fuzzing campaign (fuzz/afl.sh)
@@ -68,7 +69,8 @@ demo: build
 	done
 	@echo
 	@echo "== written, ready for an emulator (tape: LOAD \"\"; snapshot or NEX file: open it)"
-	@cd $(BUILD_DIR) && ls -l hello48.tap hello48.sna pages128.tap pages128.sna next.nex
+	@cd $(BUILD_DIR) && ls -l hello48.tap hello48.tzx hello48.sna hello48.z80 \
+	  pages128.tap pages128.tzx pages128.sna pages128.z80 next.nex
 
 # Every part runs even when an earlier one fails; the target fails if any did.
 test: deps-test

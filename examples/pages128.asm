@@ -2,7 +2,7 @@
 ; 0x8000 maps page 1 and then page 3 into 0xC000 and calls a routine that
 ; lives in each. The tape loader puts every page back where it belongs.
 ;
-;     brimvex pages128.asm     writes pages128.tap and pages128.sna
+;     brimvex pages128.asm     writes pages128.tap, .tzx, .sna and .z80
 
 CHAN_OPEN       equ 0x1601              ; ROM: open the channel of stream A
 PRINT_A         equ 0x10                ; ROM restart: print the character in A
@@ -61,3 +61,5 @@ page3_greet:    ld hl,.text
                 org 0xC000,0            ; page 0 is in slot 3 when the program starts
                 savetap "pages128.tap",start
                 savesna "pages128.sna",start
+                savetzx "pages128.tzx",start
+                savez80 "pages128.z80",start

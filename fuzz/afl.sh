@@ -12,11 +12,11 @@
 # runs INSTANCES fuzzers (default 2) for SECONDS (default 150), each on
 # its own command line; every command line asks for every output kind: raw,
 # OUTPUT, listing with its label table, symbols, exports, and in half of
-# them a 128K device with the label list, breakpoints, SNA, TAP, TRD,
-# Hobeta and a memory dump (fuzz/harness/device_*.asm around the input);
-# the second set also has the Z80N instructions of --zxnext, and the
-# seventh (in campaigns of seven or more instances) the Next's device and
-# a NEX file (fuzz/harness/next_*.asm).
+# them a 128K device with the label list, breakpoints, SNA, .z80, TAP,
+# TZX, +3DOS, TRD, Hobeta and a memory dump (fuzz/harness/device_*.asm
+# around the input); the second set also has the Z80N instructions of
+# --zxnext, and the seventh (in campaigns of seven or more instances) the
+# Next's device and a NEX file (fuzz/harness/next_*.asm).
 #
 # Seeds: every golden-case source and example, and small generated sources
 # (fuzz/gen.py); the files the cases include are reachable through the

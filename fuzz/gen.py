@@ -29,6 +29,7 @@ DIRECTIVES = (
     "assert byte abyte abytec abytez word block dword d24 org fpos map align "
     "module size textarea else export display end include incbin binary "
     "inchob inctrd insert savesna savetap savehob savebin emptytrd savetrd "
+    "savez80 savetzx save3dos "
     "shellexec if ifn ifused ifnused output define undefine defarray ifdef "
     "ifndef macro struct dc dz db dm dw ds dd defb defw defs defd defm endmod "
     "endmodule endmap rept dup disp phase ent unphase dephase page slot "
@@ -306,7 +307,8 @@ class Gen:
         if d == "include" and self.includes:
             return w + " " + self.filename()
         if d in ("output", "incbin", "binary", "insert", "savebin", "labelslist", "bplist",
-                 "emptytrd", "savetrd", "savesna", "savetap", "savehob", "inchob", "inctrd"):
+                 "emptytrd", "savetrd", "savesna", "savetap", "savehob", "inchob", "inctrd",
+                 "savez80", "savetzx", "save3dos"):
             out = r.choice(["out.bin", "o2.bin", "out.bin,a", "out.bin,r", "o2.bin,t", "x.trd",
                             "", '"q.bin"', "<o3.bin>", "o.bin,zz", '"unterminated'])
             return w + " " + out + r.choice(["", "," + self.expr()])

@@ -50,6 +50,9 @@ constexpr CDirectiveName kDirectives[] = {
     {"savebin", SavebinDirective},
     {"emptytrd", EmptytrdDirective},
     {"savetrd", SavetrdDirective},
+    {"savez80", Savez80Directive},
+    {"savetzx", SavetzxDirective},
+    {"save3dos", Save3dosDirective},
     {"shellexec", ShellExecDirective},
     {"if", IfDirective},
     {"ifn", IfnDirective},
@@ -101,7 +104,7 @@ constexpr CDirectiveName kDirectives[] = {
     {"mmu", MmuDirective},
     {"savenex", SavenexDirective},
 };
-static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 82);
+static_assert(sizeof(kDirectives) / sizeof(kDirectives[0]) == 85);
 
 // The words that open or close a repetition block; the handlers must be the
 // ones of the same words in kDirectives.

@@ -1,6 +1,7 @@
 // SAVESNA: the emulated memory as an SNA snapshot. ZXSPECTRUM48 is written
 // in the 48K form, every other model in the 128K form. The registers are
-// fixed so that the snapshot resumes in a plausible ROM state.
+// fixed so that the snapshot resumes in a plausible ROM state; SAVEZ80 gives
+// its snapshots the same ones.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,24 +33,67 @@ unsigned Slot3PageNumber() { return static_cast<unsigned>(Device->Slots[3]->Mapp
 
 }  // namespace
 
+CSnapshotRegisters SnapshotRegisters(bool form48) {
+  CSnapshotRegisters r = {};
+  r.HL_ = 0x2758;
+  r.IY = 0x5C3A;
+  if (form48) {
+    r.I = 0x3F;
+    r.DE_ = 0x369B;
+    r.AF_ = 0x0044;
+    r.HL = 0x2D2B;
+    r.DE = 0x5CDC;
+    r.BC = 0x8000;
+    r.IX = 0xFF3C;
+    r.AF = 0x0054;
+  }
+  r.InterruptMode = 1;
+  r.Border = 7;
+  return r;
+}
+
+bool ReadSaveStart(const char* noParameters, const char* syntaxError, uint32_t& start) {
+  if (!TakeComma(ParsePointer)) {
+    if (StartAddress < 0) {
+      ReportError(noParameters, InstructionStart, LEVEL_PASS3);
+      return false;
+    }
+    start = static_cast<uint32_t>(StartAddress);
+    return true;
+  }
+  SkipSpace(ParsePointer);
+  if (*ParsePointer == ',' || *ParsePointer == 0) {
+    ReportError(noParameters, nullptr, LEVEL_PASS3);
+    return false;
+  }
+  if (!EvaluateExpression(ParsePointer, start)) {
+    ReportError(syntaxError, nullptr, LEVEL_PASS3);
+    return false;
+  }
+  return true;
+}
+
 bool SaveSNA(const char* fileName, uint16_t start) {
   CFile file;
   CreateMachineFile(file, fileName);
 
-  uint8_t header[kHeaderSize] = {};
-  PutWord(header + 1, 0x2758);   // HL'
-  PutWord(header + 15, 0x5C3A);  // IY
   const bool form48 = std::strcmp(DeviceID, "ZXSPECTRUM48") == 0;
+  const CSnapshotRegisters r = SnapshotRegisters(form48);
+  uint8_t header[kHeaderSize] = {};
+  header[0] = r.I;
+  PutWord(header + 1, r.HL_);
+  PutWord(header + 3, r.DE_);
+  PutWord(header + 5, r.BC_);
+  PutWord(header + 7, r.AF_);
+  PutWord(header + 9, r.HL);
+  PutWord(header + 11, r.DE);
+  PutWord(header + 13, r.BC);
+  PutWord(header + 15, r.IY);
+  PutWord(header + 17, r.IX);
+  header[20] = r.R;
+  PutWord(header + 21, r.AF);  // F first
   size_t startAt = 0;  // where the 48K form's start address goes in the file
   if (form48) {
-    header[0] = 0x3F;              // I
-    PutWord(header + 3, 0x369B);   // DE'
-    PutWord(header + 7, 0x0044);   // AF'
-    PutWord(header + 9, 0x2D2B);   // HL
-    PutWord(header + 11, 0x5CDC);  // DE
-    PutWord(header + 13, 0x8000);  // BC
-    PutWord(header + 17, 0xFF3C);  // IX
-    PutWord(header + 21, 0x0054);  // AF, F first
     // The 48K form takes the program counter from the stack. While the
     // machine stack of the initial memory is intact, the start address
     // replaces the return address in it that the ROM will come back to;
@@ -69,8 +113,8 @@ bool SaveSNA(const char* fileName, uint16_t start) {
   } else {
     PutWord(header + 23, 0x6000);
   }
-  header[25] = 1;  // interrupt mode
-  header[26] = 7;  // border
+  header[25] = r.InterruptMode;
+  header[26] = r.Border;
 
   std::vector<uint8_t> data(header, header + kHeaderSize);
   if (form48) {
@@ -107,23 +151,7 @@ void SavesnaDirective() {
   const bool due = SaveIsDue("SAVESNA only allowed in real device emulation mode (See DEVICE)");
   const std::string name = ScanFileName(ParsePointer, false);
   uint32_t start;
-  if (!TakeComma(ParsePointer)) {
-    if (StartAddress < 0) {
-      ReportError("[SAVESNA] Syntax error. No parameters", InstructionStart, LEVEL_PASS3);
-      return;
-    }
-    start = static_cast<uint32_t>(StartAddress);
-  } else {
-    SkipSpace(ParsePointer);
-    if (*ParsePointer == ',' || *ParsePointer == 0) {
-      ReportError("[SAVESNA] Syntax error. No parameters", nullptr, LEVEL_PASS3);
-      return;
-    }
-    if (!EvaluateExpression(ParsePointer, start)) {
-      ReportError("[SAVESNA] Syntax error", nullptr, LEVEL_PASS3);
-      return;
-    }
-  }
+  if (!ReadSaveStart("[SAVESNA] Syntax error. No parameters", "[SAVESNA] Syntax error", start)) return;
   if (!due || !DeviceHas16KPages("SAVESNA", "an SNA snapshot")) return;
   // The paging byte of the snapshot has room for banks 0 to 7 only; a
   // higher page in slot 3 would load as another bank.

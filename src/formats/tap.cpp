@@ -113,13 +113,12 @@ bool IsScreenUsed() {
 
 // The area 0x5B00-0x5DFF is never saved, so system variables that the
 // program changed would be lost.
-void CheckSystemVariables() {
+void CheckSystemVariables(const char* warning) {
   const uint8_t* variables = SlotPage(1)->RAM + (kSystemVariablesAddress - 0x4000);
   if (std::memcmp(variables, kSystemVariables48, sizeof(kSystemVariables48)) != 0 &&
       std::memcmp(variables, kSystemArea128 + (kSystemVariablesAddress - kSystemArea128Address),
                   kSystemVariables128Size) != 0)
-    ReportWarning("[SAVETAP] Tape file will not contains data from 0x5B00 to 0x5E00", nullptr,
-                  LEVEL_PASS3);
+    ReportWarning(warning, nullptr, LEVEL_PASS3);
 }
 
 // Fills the main-block buffer from 0x5E00 through the current mapping, and
@@ -135,11 +134,7 @@ size_t CopyMain(std::vector<uint8_t>& main, int lastSlot, CPiece* pieces) {
 
 }  // namespace
 
-bool SaveTAP(const char* fileName, uint16_t start) {
-  CFile file;
-  CreateMachineFile(file, fileName);
-
-  std::vector<uint8_t> tape;
+void MakeTape(uint16_t start, const char* systemVariablesWarning, std::vector<uint8_t>& tape) {
   AppendHeader(tape, 0, sizeof(kBasicLoader), 10, sizeof(kBasicLoader));
   AppendBlock(tape, 0xFF, kBasicLoader, sizeof(kBasicLoader));
 
@@ -157,9 +152,9 @@ bool SaveTAP(const char* fileName, uint16_t start) {
     if (std::memcmp(top, kTopBlock48, kTopBlock48Size) == 0)
       for (size_t i = 0; i < kTopBlock48Size; ++i)
         if (!PageByteWritten(*SlotPage(3), kTopBlock48Address - 0xC000 + static_cast<uint32_t>(i))) top[i] = 0;
-    CheckSystemVariables();
+    CheckSystemVariables(systemVariablesWarning);
   } else {
-    CheckSystemVariables();
+    CheckSystemVariables(systemVariablesWarning);
     pieceCount = CopyMain(main, 2, pieces);
   }
   const CTrimmed code = Trim(main.data(), main.size(), pieces, pieceCount);
@@ -217,7 +212,13 @@ bool SaveTAP(const char* fileName, uint16_t start) {
   for (const CEntry& e : entries)
     WriteTAPBlock(tape, Device->Pages[e.Page]->RAM + e.Part.Leading, e.Part.Length, 0, false);
   WriteTAPBlock(tape, main.data() + code.Leading, code.Length, codeAddress, false);
+}
 
+bool SaveTAP(const char* fileName, uint16_t start) {
+  CFile file;
+  CreateMachineFile(file, fileName);
+  std::vector<uint8_t> tape;
+  MakeTape(start, "[SAVETAP] Tape file will not contains data from 0x5B00 to 0x5E00", tape);
   if (!file.Write(tape.data(), tape.size()) || !file.Flush()) {
     ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
     return false;

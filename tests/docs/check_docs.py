@@ -119,7 +119,7 @@ def directive_names(root):
 
 def check_directives(root):
     names = directive_names(root)
-    check(len(names) == 82, f"directive table: {len(names)} names found, 82 expected")
+    check(len(names) == 85, f"directive table: {len(names)} names found, 85 expected")
     words = set()
     for line in headings(section(render(os.path.join(root, PAGES[1])), "DIRECTIVES")):
         words.update(re.findall(r"[A-Z][A-Z0-9]*", line))

@@ -7,8 +7,9 @@
 # copy of CASES_DIR, with BRIMVEX (the assembler) and ZX_RUN (the
 # libspectrum/z80ex harness beside this script) set; it assembles its
 # sources and reads the results back with fuse-emulator-utils (tzxlist,
-# listbasic, snapdump, scl2trd), the harness and od, or compares them with
-# what Debian's z80asm writes, or renders them with rsvg-convert; the function assemble
+# tapeconv, listbasic, snapdump, snapconv, scl2trd), the harness, od and
+# checkers in python3, or compares them with what Debian's z80asm writes,
+# or renders them with rsvg-convert; the function assemble
 # runs the assembler with --nologo and drops the time from the summary. Its standard output and
 # standard error are compared with NAME.expect, or with NAME.$ROMS.expect when the
 # real-ROM runs (ROMS names the set of ROMs, see run_rom.sh) expect something
@@ -34,7 +35,7 @@ assemble() {
 export -f assemble
 
 missing=""
-for tool in tzxlist listbasic snapdump scl2trd z80asm rsvg-convert python3 od cmp; do
+for tool in tzxlist tapeconv listbasic snapdump snapconv scl2trd z80asm rsvg-convert python3 od cmp; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 [ -x "$ZX_RUN" ] || missing="$missing zx_run"

@@ -277,6 +277,8 @@ bool LoadTape(const std::vector<uint8_t>& file, const char* name, Machine& machi
   std::vector<std::vector<uint8_t>> blocks;
   for (libspectrum_tape_block* block = libspectrum_tape_iterator_init(&it, tape); block;
        block = libspectrum_tape_iterator_next(&it)) {
+    // A TZX file's text and other blocks carry no bytes for LD-BYTES.
+    if (libspectrum_tape_block_type(block) != LIBSPECTRUM_TAPE_BLOCK_ROM) continue;
     const libspectrum_byte* data = libspectrum_tape_block_data(block);
     blocks.emplace_back(data, data + libspectrum_tape_block_data_length(block));
   }

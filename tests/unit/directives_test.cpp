@@ -20,7 +20,7 @@ const char* const kNames[] = {
     "assert", "byte", "abyte", "abytec", "abytez", "word", "block", "dword", "d24", "org",
     "fpos", "map", "align", "module", "size", "textarea", "else", "export", "display", "end",
     "include", "incbin", "binary", "inchob", "inctrd", "insert", "savesna", "savetap", "savehob",
-    "savebin", "emptytrd", "savetrd", "shellexec", "if", "ifn", "ifused", "ifnused", "output",
+    "savebin", "emptytrd", "savetrd", "savez80", "savetzx", "save3dos", "shellexec", "if", "ifn", "ifused", "ifnused", "output",
     "define", "undefine", "defarray", "ifdef", "ifndef", "macro", "struct", "dc", "dz", "db", "dm",
     "dw", "ds", "dd", "defb", "defw", "defs", "defd", "defm", "endmod", "endmodule", "endmap",
     "rept", "dup", "disp", "phase", "ent", "unphase", "dephase", "page", "slot", "encoding",
@@ -64,7 +64,7 @@ TEST_F(DirectiveTableTest, EveryNameInFourSpellingsAndNoOther) {
     for (const std::string& spelling : {std::string(name), upper, Dotted(name), Dotted(upper)})
       EXPECT_TRUE(DirectiveTable.Contains(spelling.c_str())) << spelling;
   }
-  EXPECT_EQ(DirectiveTable.Count(), 1 + 4 * 82);
+  EXPECT_EQ(DirectiveTable.Count(), 1 + 4 * 85);
   for (const char* name : {"Db", ".Org", "equ", "defl", "field", "forg", "defg"})
     EXPECT_FALSE(DirectiveTable.Contains(name)) << name;
 

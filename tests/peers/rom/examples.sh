@@ -21,3 +21,14 @@ done
 # table that CHANS and CURCHL name.
 echo "== pages128.sna on 128"
 "$ZX_RUN" rom 128 pages128.sna 50 roms "$ROMS"
+# The same tapes as TZX files, and the .z80 snapshots, which name their
+# machine: the 128K one runs on a 128K, its system area and BANK_M as the
+# ROM left them.
+echo "== hello48.tzx on 48"
+"$ZX_RUN" rom 48 hello48.tzx 1400 roms "$ROMS" ink
+echo "== hello48.z80 on 48"
+"$ZX_RUN" rom 48 hello48.z80 50 roms "$ROMS" ink
+echo "== pages128.tzx on 128"
+"$ZX_RUN" rom 128 pages128.tzx 1700 roms "$ROMS"
+echo "== pages128.z80 on 128"
+"$ZX_RUN" rom 128 pages128.z80 50 roms "$ROMS"
