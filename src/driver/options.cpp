@@ -11,6 +11,7 @@ char SymbolFileName[kFileNameSize];
 char ExportFileName[kFileNameSize];
 char LabelsListFileName[kFileNameSize];
 char BreakpointFileName[kFileNameSize];
+char DependencyFileName[kFileNameSize];
 bool LabelTableInListing = false;
 bool FullPathInMessages = false;
 bool ReversePop = false;
@@ -18,11 +19,15 @@ bool NoBanner = false;
 bool FakeInstructions = true;
 bool CharacterConversion = false;
 bool DirectivesAtLineStart = false;
+bool GnuMessageFormat = false;
+bool HelpRequested = false;
+bool VersionRequested = false;
 
 char SourceFiles[kMaxSourceFiles][kSourceNameSize];
 int SourceFileCount = 0;
 CStringList* IncludePaths = nullptr;
 std::string CurrentDirectory;
+std::string WorkingDirectory;
 
 namespace {
 
@@ -55,12 +60,17 @@ void ParseCommandLine(int argc, char** argv, int& index) {
     else if (name == "lst") fileSetting = ListingFileName;
     else if (name == "exp") fileSetting = ExportFileName;
     else if (name == "raw") fileSetting = RawFileName;
+    else if (name == "dep") fileSetting = DependencyFileName;
 
-    if (fileSetting || name == "inc") {
+    if (fileSetting || name == "inc" || name == "msg-format") {
       if (!value) {
         PrintLine((std::string("No parameters found in ") + argument).c_str());
       } else if (fileSetting) {
         SetFileName(fileSetting, name.c_str(), value);
+      } else if (name == "msg-format") {
+        if (std::strcmp(value, "gnu") == 0) GnuMessageFormat = true;
+        else if (std::strcmp(value, "default") == 0) GnuMessageFormat = false;
+        else PrintLine((std::string("Unrecognized message format (gnu or default): ") + value).c_str());
       } else if (std::strlen(value) >= static_cast<size_t>(kFileNameSize)) {
         PrintLine("Option value too long: inc");
       } else {
@@ -69,6 +79,9 @@ void ParseCommandLine(int argc, char** argv, int& index) {
     } else if (name == "lstlab") {
       LabelTableInListing = true;
     } else if (name == "help") {
+      HelpRequested = true;
+    } else if (name == "version") {
+      VersionRequested = true;
     } else if (name == "fullpath") {
       FullPathInMessages = true;
     } else if (name == "reversepop") {
