@@ -17,8 +17,10 @@ BUILD_PACKAGES := cmake g++ make googletest libgtest-dev python3
 # built on libspectrum and the z80ex Z80 core; the benchmark's smoke test
 # compares the bytes with those of the peer assemblers; the manual pages are
 # rendered with groff and man; the fuzzing campaign runs AFL++ on a target
-# built with clang.
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev pasmo sdcc z80asm groff-base man-db afl++ clang
+# built with clang. Vim (the full one: vim-tiny has no expressions) reads the
+# messages of the gnu form into its quickfix list; GNU make, already among
+# the build packages, judges the dependency files.
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev pasmo sdcc z80asm groff-base man-db afl++ clang vim
 
 # The short campaign of make test: two instances (one with the sanitizers)
 # for 150 s; it fails on any crash, hang or sanitizer report.
