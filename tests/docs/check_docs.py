@@ -90,7 +90,8 @@ def usage_options(brimvex):
     for line in usage.splitlines():
         if not line.startswith("  -"):
             continue
-        for match in re.finditer(r"(?<![\w-])(--?[A-Za-z][A-Za-z0-9]*)(=[a-z]+\b|<)?", line):
+        # Names may hold a dash between their words (--msg-format).
+        for match in re.finditer(r"(?<![\w-])(--?[A-Za-z](?:[A-Za-z0-9-]*[A-Za-z0-9])?)(=[a-z]+\b|<)?", line):
             name, tail = match.group(1), match.group(2) or ""
             options.append((name + tail, tail == "<"))
     return options
