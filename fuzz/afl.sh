@@ -106,9 +106,9 @@ device="../device_start.asm main.asm ../device_end.asm"
 optsets=(
   "$common $device"
   "$common --dirbol --nofakes --reversepop $device"
-  "$common main.asm"
+  "$common --msg-format=gnu --dep=out.d main.asm"
   "$common --dos866 --fullpath main.asm"
-  "$common --dirbol $device"
+  "$common --dirbol --msg-format=gnu $device"
   "$common --reversepop main.asm ../device_end.asm"
 )
 

@@ -176,15 +176,25 @@ void Put(char c) {
   LineBuffer[Length++] = c;
 }
 
+// Only a statement continued on the line read last starts with a blank of
+// its own. Out of line: the reader's loops keep their registers.
+[[gnu::noinline, gnu::cold]] void StartContinuedStatement(char blank) {
+  Reader.UnmappedLine = CurrentLine;
+  Put(blank);
+}
+
 void StartStatement(char blank) {
   Length = 0;
   FirstSpecial = -1;
-  if (blank) {
-    // Only a statement continued on the line read last starts with a blank
-    // of its own.
-    Reader.UnmappedLine = CurrentLine;
-    Put(blank);
+  if (blank) StartContinuedStatement(blank);
+}
+
+// The colons after a label's first one go; the label's line then has no
+// columns.
+[[gnu::noinline, gnu::cold]] void DropLabelColons() {
+  while (TakeNext(':')) {
   }
+  Reader.UnmappedLine = CurrentLine + (Reader.NewPhysicalLine ? 1 : 0);
 }
 
 // Terminates the statement of length bytes, counts its physical line, and
@@ -647,9 +657,7 @@ void ReadLines(bool parse) {
           // A colon directly after the first word ends a label.
           Put(':');
           Put(' ');
-          bool dropped = false;
-          while (TakeNext(':')) dropped = true;
-          if (dropped) Reader.UnmappedLine = CurrentLine + (Reader.NewPhysicalLine ? 1 : 0);
+          if (TakeNext(':')) DropLabelColons();
           Reader.PastLabelField = true;
           NoteFlags();
           continue;
@@ -899,12 +907,21 @@ bool MatchesStatement(const char* buffer, size_t size, size_t statementLength) {
   return !*rest || *rest == ';' || (rest[0] == '/' && (rest[1] == '/' || rest[1] == '*'));
 }
 
+// Whether a directive's name starts text, as --dirbol lets one do in the
+// first column. (The reader's own test is left to the reader.)
+bool DirectiveStarts(const char* text) {
+  if (!IsLetter(*text) && *text != '.') return false;
+  char* p = const_cast<char*>(text);
+  CNameKey key;
+  return ScanInstructionKey(p, key) && DirectiveTable.Contains(key);
+}
+
 // The offset of the statement's operand in text: past the label field, the
 // instruction or directive word and the blanks after it; the word's own
 // offset when nothing follows it, 0 when there is no word either.
 size_t OperandOffset(const char* text) {
   size_t i = 0;
-  if (text[0] && !IsBlank(text[0]) && !(DirectivesAtLineStart && StartsWithDirective(const_cast<char*>(text)))) {
+  if (text[0] && !IsBlank(text[0]) && !(DirectivesAtLineStart && DirectiveStarts(text))) {
     while (text[i] && !IsBlank(text[i]) && text[i] != ':' && text[i] != '=') ++i;
     while (text[i] == ':') ++i;
   }
