@@ -4,6 +4,9 @@
 # to do right after a build, and is not stopped by an include the source no
 # longer uses. The times are set, not waited for: file times are coarser
 # than the steps of this script.
+# A make that runs the tests (make test) must not hand its own level and
+# flags to this one.
+unset MAKELEVEL MAKEFLAGS MFLAGS MAKEOVERRIDES
 mkdir -p make/lib && cd make || exit 1
 printf ' device zxspectrum48\n org 0x8000\nstart:\n include "part.asm"\n include "lib.asm"\n incbin "sprite data.bin"\n incbin "cost$#.bin"\n savesna "game.sna",start\n' > game.asm
 printf ' nop\n' > part.asm
