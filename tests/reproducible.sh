@@ -41,12 +41,17 @@ assemble() {
      --exp="$name.exp" --raw="$name.raw" --dep="$name.d" "$name.asm" >"$folder.console" 2>&1)
 }
 
-for source in "$examples"/*.asm; do
-  name=$(basename "$source" .asm)
+names=()
+for source in "$examples"/*.asm; do names+=("$(basename "$source" .asm)"); done
+for name in "${names[@]}"; do
+  assemble "$scratch/first/$name" "$name" TZ=UTC0 LC_ALL=C
+done
+# The second runs start in another second of the day.
+sleep 1
+for name in "${names[@]}"; do
   first="$scratch/first/$name"
   second="$scratch/a/much/longer/second/path/$name"
-  assemble "$first" "$name" TZ=UTC0 LC_ALL=C || { fail "$name: the first run failed"; cat "$first.console"; continue; }
-  sleep 1
+  [ -f "$first/$name.d" ] || { fail "$name: the first run failed"; cat "$first.console"; continue; }
   assemble "$second" "$name" TZ=XYZ-12:45 LC_ALL=C.UTF-8 LANG=C.UTF-8 MALLOC_PERTURB_=165 ||
     { fail "$name: the second run failed"; cat "$second.console"; continue; }
 
