@@ -24,8 +24,10 @@ BUILD_PACKAGES := cmake g++ make googletest libgtest-dev python3
 # peer assemblers; the listing for debuggers is compared with z80asm's, and
 # the memory map picture rendered with rsvg-convert (librsvg2-bin); the
 # manual pages are rendered with groff and man; the fuzzing campaign runs
-# AFL++ on a target built with clang.
-TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev opense-basic pasmo sdcc z80asm librsvg2-bin groff-base man-db afl++ clang
+# AFL++ on a target built with clang. Vim (the full one: vim-tiny has no
+# expressions) reads the messages of the gnu form into its quickfix list;
+# GNU make, already among the build packages, judges the dependency files.
+TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev opense-basic pasmo sdcc z80asm librsvg2-bin groff-base man-db afl++ clang vim
 
 # The short campaign of make test: two instances (one with the sanitizers)
 # for 150 s; it fails on any crash, hang or sanitizer report.

@@ -112,9 +112,9 @@ next="../next_start.asm main.asm ../next_end.asm"
 optsets=(
   "$common $device"
   "$common --dirbol --nofakes --reversepop --zxnext --lst-format=z80asm --memmap=out.svg $device"
-  "$common main.asm"
+  "$common --msg-format=gnu --dep=out.d main.asm"
   "$common --dos866 --fullpath --lst-format=z80asm --memmap=out.map main.asm"
-  "$common --dirbol $device"
+  "$common --dirbol --msg-format=gnu $device"
   "$common --reversepop main.asm ../device_end.asm"
   "$common --zxnext $next"
 )

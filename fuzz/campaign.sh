@@ -75,7 +75,8 @@ one() {
   RANDOM=$s
   local pool=(--lst=l.lst -lst=l.lst --lstlab --sym=s.sym --exp=e.exp --raw=r.raw -raw=r.raw
     --raw= --lst= --fullpath --reversepop --nologo --nofakes --dos866 --dirbol --zxnext -isub -Isub
-    --inc=sub -i --i=x --help --msg=all --msg=error --lst --raw --sym --inc --exp --bogus -
+    --inc=sub -i --i=x --msg=all --msg=error --lst --raw --sym --inc --exp --bogus -
+    --msg-format=gnu --msg-format=gnu --msg-format=xml --dep=d.d --dep=main.asm --dep=sub
     -- ---x --raw=sub --lst=sub --sym=sub --exp=sub --raw=/nonexistent/r --raw=main.asm
     --lst=inc0.asm --inc=/nonexistent --lst=r.raw --sym=l.lst --lst-format=z80asm
     --lst-format=default --lst-format=x --lst-format --memmap=m.map --memmap=m.svg --memmap=

@@ -136,6 +136,7 @@ void IncludeBinary(const char* fileName, int64_t offset, int64_t length) {
   const std::string path = FindIncludeFile(fileName, nullptr);
   CFile file;
   if (!file.Open(path.c_str(), "rb")) ReportError("Error opening file", fileName, LEVEL_FATAL);
+  NoteInputFile(path.c_str());
 
   std::vector<uint8_t> chunk(kChunkSize);
   for (int64_t left = offset; left > 0;) {
@@ -200,6 +201,7 @@ void InchobDirective() {
   const std::string path = FindIncludeFile(name.c_str(), nullptr);
   CFile file;
   if (!file.Open(path.c_str(), "rb")) ReportError("[INCHOB] Error opening file", name.c_str(), LEVEL_FATAL);
+  NoteInputFile(path.c_str());
   uint8_t field[2];
   if (!file.Seek(11, SEEK_SET) || file.Read(field, 2) != 2)
     ReportError("[INCHOB] Hobeta file has wrong format", name.c_str(), LEVEL_FATAL);
@@ -258,6 +260,7 @@ void InctrdDirective() {
   const std::string path = FindIncludeFile(image.c_str(), nullptr);
   CFile file;
   if (!file.Open(path.c_str(), "rb")) ReportError("[INCTRD] Error opening file", image.c_str(), LEVEL_FATAL);
+  NoteInputFile(path.c_str());
   uint8_t entry[kTrdCatalogueEntrySize];
   bool found = false;
   for (int n = 0; n < kTrdCatalogueEntries && !found; ++n) {

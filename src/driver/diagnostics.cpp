@@ -33,7 +33,14 @@ void Format(const char* kind, const char* message, const char* detail) {
   // raw file at the start of pass 3) there is no position to show.
   if (PassNumber <= 3 && CurrentFileName[0]) {
     char position[64];
-    std::snprintf(position, sizeof(position), "(%lu): ", static_cast<unsigned long>(CurrentLine));
+    const unsigned long line = CurrentLine;
+    if (!GnuMessageFormat) {
+      std::snprintf(position, sizeof(position), "(%lu): ", line);
+    } else if (const uint32_t column = MessageColumn(detail)) {
+      std::snprintf(position, sizeof(position), ":%lu:%lu: ", line, static_cast<unsigned long>(column));
+    } else {
+      std::snprintf(position, sizeof(position), ":%lu: ", line);
+    }
     Append(used, CurrentFileName);
     Append(used, position);
   }

@@ -24,6 +24,7 @@ extern char MemoryMapFileName[kFileNameSize];  // --memmap
 // --lst-format: the listing's layout.
 enum { LISTING_DEFAULT = 0, LISTING_Z80ASM = 1 };
 extern int ListingFormat;
+extern char DependencyFileName[kFileNameSize];  // --dep
 extern bool LabelTableInListing;   // --lstlab
 extern bool FullPathInMessages;    // --fullpath
 extern bool ReversePop;            // --reversepop
@@ -32,12 +33,18 @@ extern bool FakeInstructions;      // on unless --nofakes
 extern bool CharacterConversion;   // --dos866, changed by ENCODING
 extern bool DirectivesAtLineStart; // --dirbol
 extern bool ZxNext;                // --zxnext: the Z80N instructions of the ZX Spectrum Next
+// --msg-format=gnu: messages read FILE:LINE[:COLUMN]: error: TEXT, the form
+// editors and build tools match; otherwise FILE(LINE): error: TEXT.
+extern bool GnuMessageFormat;
+extern bool HelpRequested;         // --help: the usage text, nothing assembled
+extern bool VersionRequested;      // --version: the banner line alone
 
 extern char SourceFiles[kMaxSourceFiles][kSourceNameSize];
 extern int SourceFileCount;
 extern int CurrentSourceFile;      // the SourceFiles entry being assembled
 extern CStringList* IncludePaths;  // searched first to last, "." last
 extern std::string CurrentDirectory;
+extern std::string WorkingDirectory;  // the process's, read once at the start
 
 // ---- Shared run state --------------------------------------------------------
 extern int PassNumber;             // 1, 2, 3; 9999 while the final files are written

@@ -13,6 +13,7 @@ char LabelsListFileName[kFileNameSize];
 char BreakpointFileName[kFileNameSize];
 char MemoryMapFileName[kFileNameSize];
 int ListingFormat = LISTING_DEFAULT;
+char DependencyFileName[kFileNameSize];
 bool LabelTableInListing = false;
 bool FullPathInMessages = false;
 bool ReversePop = false;
@@ -21,11 +22,15 @@ bool FakeInstructions = true;
 bool CharacterConversion = false;
 bool DirectivesAtLineStart = false;
 bool ZxNext = false;
+bool GnuMessageFormat = false;
+bool HelpRequested = false;
+bool VersionRequested = false;
 
 char SourceFiles[kMaxSourceFiles][kSourceNameSize];
 int SourceFileCount = 0;
 CStringList* IncludePaths = nullptr;
 std::string CurrentDirectory;
+std::string WorkingDirectory;
 
 namespace {
 
@@ -59,12 +64,17 @@ void ParseCommandLine(int argc, char** argv, int& index) {
     else if (name == "exp") fileSetting = ExportFileName;
     else if (name == "raw") fileSetting = RawFileName;
     else if (name == "memmap") fileSetting = MemoryMapFileName;
+    else if (name == "dep") fileSetting = DependencyFileName;
 
-    if (fileSetting || name == "inc") {
+    if (fileSetting || name == "inc" || name == "msg-format") {
       if (!value) {
         PrintLine((std::string("No parameters found in ") + argument).c_str());
       } else if (fileSetting) {
         SetFileName(fileSetting, name.c_str(), value);
+      } else if (name == "msg-format") {
+        if (std::strcmp(value, "gnu") == 0) GnuMessageFormat = true;
+        else if (std::strcmp(value, "default") == 0) GnuMessageFormat = false;
+        else PrintLine((std::string("Unrecognized message format (gnu or default): ") + value).c_str());
       } else if (std::strlen(value) >= static_cast<size_t>(kFileNameSize)) {
         PrintLine("Option value too long: inc");
       } else {
@@ -78,6 +88,9 @@ void ParseCommandLine(int argc, char** argv, int& index) {
     } else if (name == "lstlab") {
       LabelTableInListing = true;
     } else if (name == "help") {
+      HelpRequested = true;
+    } else if (name == "version") {
+      VersionRequested = true;
     } else if (name == "fullpath") {
       FullPathInMessages = true;
     } else if (name == "reversepop") {

@@ -32,6 +32,7 @@ const char* const kUsage[] = {
     "\nUsage:\nbrimvex [options] sourcefile(s)",
     "\nOption flags as follows:",
     "  --help                   Help information (you see it)",
+    "  --version                Show version information and exit",
     "  -i<path> or -I<path> or --inc=<path>",
     "                           Include path",
     "  --lst=<filename>         Save listing to <filename>",
@@ -41,12 +42,14 @@ const char* const kUsage[] = {
     "  --exp=<filename>         Save exports to <filename> (see EXPORT pseudo-op)",
     "  --raw=<filename>         Save all output to <filename> ignoring OUTPUT pseudo-ops",
     "  --memmap=<filename>      Save memory map to <filename> (SVG picture if *.svg)",
+    "  --dep=<filename>         Save make dependencies (outputs: inputs) to <filename>",
     "  Note: use OUTPUT, and other pseudo-ops to control output",
     " Logging:",
     "  --nologo                 Do not show startup message",
     "  --msg=error              Show only error messages",
     "  --msg=all                Show all messages (by default)",
     "  --fullpath               Show full path to error file",
+    "  --msg-format=<form>      Message form: default (file(line):) or gnu (file:line:)",
     " Other:",
     "  --reversepop             Enable reverse POP order (as in base Kelmor version)",
     "  --dirbol                 Enable processing directives from the beginning of line",
@@ -54,6 +57,10 @@ const char* const kUsage[] = {
     "  --zxnext                 Enable the Z80N instructions of the ZX Spectrum Next",
     "  --dos866                 Encode from Windows codepage to DOS 866 (Cyrillic)",
 };
+
+void PrintUsage() {
+  for (const char* line : kUsage) PrintLine(line);
+}
 
 void PrintPassLine(int pass) {
   char line[64];
@@ -137,6 +144,7 @@ void ReleaseTables() {
   ReleaseParser();
   ReleaseReader();
   ReleaseSubstitution();
+  ReleaseDependencies();
   FreeStringList(IncludePaths);
 }
 
@@ -149,6 +157,9 @@ void EndRun() {
   // anything to do.
   CloseAllFiles();
   PlatformCloseAllFiles();
+  // A run that did not write its rule (an error, a fatal end) leaves no
+  // rule of an earlier run behind either; the sources are still known here.
+  EndDependencies();
   ReleaseTables();
   ConsoleFlush();
 }
@@ -166,17 +177,17 @@ int RunAssembler(int argc, char** argv) {
   PlatformLimitMemory(uint64_t(4) << 30);
   PlatformLimitWrites(kMaxBytesWritten, kMaxFilesWritten, TooMuchWritten);
   if (argc < 2) {
-    for (const char* line : kUsage) PrintLine(line);
+    PrintUsage();
     EndRun();
     return 1;
   }
 
   RawFileName[0] = ListingFileName[0] = SymbolFileName[0] = ExportFileName[0] = 0;
-  LabelsListFileName[0] = BreakpointFileName[0] = 0;
+  LabelsListFileName[0] = BreakpointFileName[0] = DependencyFileName[0] = 0;
   MemoryMapFileName[0] = 0;
   ListingFormat = LISTING_DEFAULT;
   const uint32_t startTicks = PlatformTicks();
-  CurrentDirectory = PlatformWorkingDirectory();
+  CurrentDirectory = WorkingDirectory = PlatformWorkingDirectory();
   FreeStringList(IncludePaths);
   IncludePaths = new CStringList(".");
 
@@ -198,6 +209,17 @@ int RunAssembler(int argc, char** argv) {
       std::strcpy(SourceFiles[SourceFileCount++], name);
     }
   }
+
+  // Asked for help or the version, the program assembles nothing and has
+  // nothing to report but what was asked for.
+  if (HelpRequested || VersionRequested) {
+    if (HelpRequested) PrintUsage();
+    else PrintLine(kBanner);
+    EndRun();
+    return 0;
+  }
+  // From here on the run writes its rule or, when it fails, leaves none.
+  if (DependencyFileName[0]) StartDependencies();
 
   if (!NoBanner) PrintLine(kBanner);
   if (SourceFileCount == 0 || SourceFiles[0][0] == 0) {
@@ -246,6 +268,9 @@ int RunAssembler(int argc, char** argv) {
   if (LabelsListFileName[0]) WriteLabelsList();
   if (SymbolFileName[0]) WriteSymbolFile();
   if (MemoryMapFileName[0]) WriteMemoryMap();
+  // Last of the files, once every other one is written: a rule only for a
+  // run without errors, which the summary then counts as it counts others.
+  if (DependencyFileName[0] && ErrorCount == 0) WriteDependencyFile();
 
   char summary[160];
   std::snprintf(summary, sizeof(summary),

@@ -35,6 +35,7 @@ uint64_t BytesWrittenInRun = 0;
 uint64_t FileBudget = UINT64_MAX;
 uint64_t FilesWrittenInRun = 0;
 void (*WriteBudgetExceeded)(const char*) = nullptr;
+void (*WriteWatcher)(const char*) = nullptr;
 
 void BudgetExceeded(const char* what, uint64_t budget) {
   WriteBudget = FileBudget = UINT64_MAX;
@@ -106,6 +107,7 @@ bool CFile::Open(const char* name, const char* mode) {
     device_ = static_cast<uint64_t>(status.st_dev);
     inode_ = static_cast<uint64_t>(status.st_ino);
   }
+  if (writes && WriteWatcher) WriteWatcher(name);
   return true;
 }
 
@@ -175,6 +177,10 @@ void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const 
 
 void ConsoleFlush() { std::fflush(stdout); }
 
+void PlatformWatchWrites(void (*opened)(const char*)) { WriteWatcher = opened; }
+
+bool PlatformRemoveFile(const char* name) { return unlink(name) == 0; }
+
 uint64_t PlatformFileSize(const char* name) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(name, error)) return 0;
@@ -200,6 +206,15 @@ std::string PlatformJoinPath(const std::string& directory, const char* name) {
   if (path.back() != '/') path += '/';
   path += name;
   return path;
+}
+
+std::string PlatformPathBelow(const std::string& directory, const char* path) {
+  const size_t length = directory.size();
+  if (length == 0 || std::strncmp(path, directory.c_str(), length) != 0) return path;
+  // "/a/b" is below "/a" and "/", "/ab" is not below "/a".
+  if (directory.back() == '/') return path[length] ? path + length : path;
+  if (path[length] != '/' || !path[length + 1]) return path;
+  return path + length + 1;
 }
 
 std::string PlatformWorkingDirectory() {

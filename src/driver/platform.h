@@ -66,6 +66,13 @@ void ConsoleFlush();
 // message to report (it is not expected to return), both budgets lifted so
 // that the report can still be made.
 void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const char* message));
+// Every file that a CFile opens for writing from now on is passed to opened,
+// by the name it was opened with, once the open has succeeded (null: none).
+// The one place where every output of the run is created, so that a new
+// writer is seen without being told about it.
+void PlatformWatchWrites(void (*opened)(const char* name));
+// Deletes a file; false when there was none or it could not be deleted.
+bool PlatformRemoveFile(const char* name);
 
 bool PlatformFileExists(const char* name);
 // The size of a regular file; 0 for anything else (a pipe, a device) or when
@@ -77,6 +84,9 @@ bool PlatformSameFile(const char* a, const char* b);
 bool PlatformIsAbsolutePath(const char* name);
 // Joins a directory and a name with the platform's separator.
 std::string PlatformJoinPath(const std::string& directory, const char* name);
+// A path below directory without the directory in front of it; any other
+// path as it stands.
+std::string PlatformPathBelow(const std::string& directory, const char* path);
 std::string PlatformWorkingDirectory();
 // Milliseconds from an arbitrary origin; wraps at 2^32.
 uint32_t PlatformTicks();

@@ -11,6 +11,7 @@
 #include "driver/platform.h"
 #include "expr/expr.h"
 #include "formats/formats.h"
+#include "output/output.h"
 #include "source/source.h"
 
 namespace {
@@ -241,6 +242,8 @@ bool trdimage_addfile(const char* image, const char* trdName, int64_t start, int
   if (IsSourceFile(image)) ReportError("Output file is a source file", image, LEVEL_FATAL);
   CFile file;
   if (!file.Open(image, "r+b")) ReportError("Error opening file", image, LEVEL_FATAL);
+  // Read as well as written: the dependency rule makes it a target only.
+  NoteInputFile(image);
   uint8_t information[kTrdInformationSize];
   if (!file.Seek(kTrdInformationOffset, SEEK_SET)) {
     ReportError("TRD image has wrong format", image, LEVEL_PASS3_ONCE);

@@ -145,3 +145,21 @@ bool CloseExportFile();
 bool CloseBreakpointList();
 // Upper-case hexadecimal without leading zeros, but at least four digits.
 void HexText(uint32_t value, char* out /* at least 9 bytes */);
+
+// ---- Dependency file (--dep) ----------------------------------------------------------
+// While it is asked for, every file the run opens for writing is a target,
+// and every input noted here a prerequisite, each once, in the order first
+// met. Nothing is kept, and noting costs a test, when it is not.
+extern bool DependenciesTracked;
+void StartDependencies();
+void RecordInputFile(const char* name);
+// A source, an INCLUDE, an INCBIN, INCHOB or INCTRD file or a disk image,
+// by the name it was opened with; a file only tested or probed is none.
+inline void NoteInputFile(const char* name) {
+  if (DependenciesTracked) RecordInputFile(name);
+}
+// After a run without errors, when every other file is written: the rule.
+void WriteDependencyFile();
+// The end of every run: one that did not write the rule removes a stale one.
+void EndDependencies();
+void ReleaseDependencies();

@@ -89,6 +89,11 @@ struct ReaderState {
   const char* OpenerName = nullptr;
   const char* FileName = nullptr;
   uint32_t OpenerLine = 0;
+  // The last line one of whose statements does not stand in LineBuffer as
+  // it stands in the file, but for the blank put after a label's colon: a
+  // statement continued after a separator colon, or a label followed by
+  // more than one colon. A message about it gets no column. 0: none yet.
+  uint32_t UnmappedLine = 0;
 };
 
 ReaderState Reader;
@@ -171,10 +176,25 @@ void Put(char c) {
   LineBuffer[Length++] = c;
 }
 
+// Only a statement continued on the line read last starts with a blank of
+// its own. Out of line: the reader's loops keep their registers.
+[[gnu::noinline, gnu::cold]] void StartContinuedStatement(char blank) {
+  Reader.UnmappedLine = CurrentLine;
+  Put(blank);
+}
+
 void StartStatement(char blank) {
   Length = 0;
   FirstSpecial = -1;
-  if (blank) Put(blank);
+  if (blank) StartContinuedStatement(blank);
+}
+
+// The colons after a label's first one go; the label's line then has no
+// columns.
+[[gnu::noinline, gnu::cold]] void DropLabelColons() {
+  while (TakeNext(':')) {
+  }
+  Reader.UnmappedLine = CurrentLine + (Reader.NewPhysicalLine ? 1 : 0);
 }
 
 // Terminates the statement of length bytes, counts its physical line, and
@@ -637,8 +657,7 @@ void ReadLines(bool parse) {
           // A colon directly after the first word ends a label.
           Put(':');
           Put(' ');
-          while (TakeNext(':')) {
-          }
+          if (TakeNext(':')) DropLabelColons();
           Reader.PastLabelField = true;
           NoteFlags();
           continue;
@@ -789,6 +808,7 @@ void AssembleFile(const char* name) {
   if (!file.Open(fullPath.c_str(), "rb")) ReportError("Error opening file", name, LEVEL_FATAL);
   RememberSource(fullPath);
   if (ListingBySourceLine) ListSourceFileStart(name, fullPath.c_str());
+  NoteInputFile(fullPath.c_str());
 
   const uint32_t savedLine = CurrentLine;
   const std::string savedFileName = CurrentFileName;
@@ -799,7 +819,11 @@ void AssembleFile(const char* name) {
     RefuseLargeSource(included ? savedFileName.c_str() : nullptr, savedLine, name);
   const std::string savedDirectory = CurrentDirectory;
   CurrentLine = 0;
-  const char* shownName = FullPathInMessages ? fullPath.c_str() : name;
+  // Editors open the file that a message of the gnu form names from the
+  // working directory: there it is the path as found, below that directory.
+  const std::string found = GnuMessageFormat && !FullPathInMessages
+                                ? PlatformPathBelow(WorkingDirectory, fullPath.c_str()) : std::string();
+  const char* shownName = FullPathInMessages ? fullPath.c_str() : GnuMessageFormat ? found.c_str() : name;
   CopyText(CurrentFileName, sizeof(CurrentFileName), shownName);
   if (nameStart == 0) CurrentDirectory.assign(1, '.');
   else if (nameStart == 1) CurrentDirectory.assign(1, '/');
@@ -853,4 +877,105 @@ void IncludeDirective() {
   std::memcpy(SubstBuffer2, saved.get() + kSubstBufferSize, kSubstBufferSize);
   ParsePointer = savedPointer;
   LineListed = true;
+}
+
+namespace {
+
+// The start of the statement buffer (LineBuffer, SubstBuffer1, SubstBuffer2)
+// that holds p, or null.
+const char* StatementBufferOf(const char* p) {
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  const auto within = [at](const char* buffer, size_t size) {
+    return at - reinterpret_cast<uintptr_t>(buffer) < size;
+  };
+  if (within(LineBuffer, kLineBufferSize)) return LineBuffer;
+  if (within(SubstBuffer1, kSubstBufferSize)) return SubstBuffer1;
+  if (within(SubstBuffer2, kSubstBufferSize)) return SubstBuffer2;
+  return nullptr;
+}
+
+// Whether the text of a substitution buffer is the statement of LineBuffer
+// as read, comments aside: nothing before its end was replaced or removed,
+// so an offset in it is the same offset in the statement. A buffer that
+// holds only the rest of a statement, or another statement, is none.
+bool MatchesStatement(const char* buffer, size_t size, size_t statementLength) {
+  if (buffer == LineBuffer) return true;
+  const void* end = std::memchr(buffer, 0, size);
+  if (!end) return false;
+  const size_t length = static_cast<size_t>(static_cast<const char*>(end) - buffer);
+  if (length > statementLength || std::memcmp(buffer, LineBuffer, length) != 0) return false;
+  const char* rest = LineBuffer + length;
+  while (*rest && IsBlank(*rest)) ++rest;
+  return !*rest || *rest == ';' || (rest[0] == '/' && (rest[1] == '/' || rest[1] == '*'));
+}
+
+// Whether a directive's name starts text, as --dirbol lets one do in the
+// first column. (The reader's own test is left to the reader.)
+bool DirectiveStarts(const char* text) {
+  if (!IsLetter(*text) && *text != '.') return false;
+  char* p = const_cast<char*>(text);
+  CNameKey key;
+  return ScanInstructionKey(p, key) && DirectiveTable.Contains(key);
+}
+
+// The offset of the statement's operand in text: past the label field, the
+// instruction or directive word and the blanks after it; the word's own
+// offset when nothing follows it, 0 when there is no word either.
+size_t OperandOffset(const char* text) {
+  size_t i = 0;
+  if (text[0] && !IsBlank(text[0]) && !(DirectivesAtLineStart && DirectiveStarts(text))) {
+    while (text[i] && !IsBlank(text[i]) && text[i] != ':' && text[i] != '=') ++i;
+    while (text[i] == ':') ++i;
+  }
+  while (text[i] && IsBlank(text[i])) ++i;
+  const size_t word = i;
+  while (text[i] && IsLabelChar(text[i])) ++i;
+  // A word of no name characters (`=`, `##`) is one character long.
+  if (i == word && text[i] && !IsBlank(text[i])) ++i;
+  while (text[i] && IsBlank(text[i])) ++i;
+  if (text[i]) return i;
+  return text[word] ? word : 0;
+}
+
+}  // namespace
+
+uint32_t MessageColumn(const char* detail) {
+  // Only a statement read from the source file, where the position of a
+  // byte in LineBuffer tells its column; not one that a macro, DUP or .N
+  // generated, nor one continued after a separator colon.
+  if (IncludeDepth < 0 || !Reader.File || StatementSource || ExpandingLines) return 0;
+  if (Reader.UnmappedLine == CurrentLine) return 0;
+  const void* end = std::memchr(LineBuffer, 0, sizeof(LineBuffer));
+  if (!end) return 0;
+  const size_t statementLength = static_cast<size_t>(static_cast<const char*>(end) - LineBuffer);
+
+  // The reader puts a blank after the colon of a label (and after nothing
+  // else in a statement that starts its line).
+  size_t inserted = 0;
+  if (LineBuffer[0] && !IsBlank(LineBuffer[0])) {
+    size_t i = 0;
+    for (; LineBuffer[i] && !IsBlank(LineBuffer[i]) && LineBuffer[i] != ':'; ++i)
+      if (LineBuffer[i] == '\'' || LineBuffer[i] == '"' || LineBuffer[i] == ';' || LineBuffer[i] == '/') break;
+    if (LineBuffer[i] == ':') {
+      if (LineBuffer[i + 1] != ' ') return 0;
+      inserted = i + 1;
+    }
+  }
+
+  // The text the detail quotes from the statement; else the statement's
+  // label for a message about the label, its operand for any other.
+  size_t offset;
+  const char* buffer = detail ? StatementBufferOf(detail) : nullptr;
+  const size_t size = buffer == LineBuffer ? kLineBufferSize : kSubstBufferSize;
+  if (buffer && MatchesStatement(buffer, size, statementLength)) {
+    offset = static_cast<size_t>(detail - buffer);
+  } else {
+    buffer = StatementBufferOf(ParsePointer);
+    if (!buffer || !MatchesStatement(buffer, buffer == LineBuffer ? kLineBufferSize : kSubstBufferSize, statementLength))
+      return 0;
+    offset = InLabelField ? 0 : OperandOffset(buffer);
+  }
+  if (offset > statementLength) return 0;
+  if (inserted && offset >= inserted) return static_cast<uint32_t>(offset == inserted ? offset + 1 : offset);
+  return static_cast<uint32_t>(offset + 1);
 }

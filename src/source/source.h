@@ -51,6 +51,10 @@ std::string FindIncludeFile(const char* name, size_t* nameStart);
 void IncludeDirective();
 // True when the current source file still has unread input.
 bool SourceInputRemains();
+// The 1-based column in its physical line of what a message about the
+// current statement concerns, or 0 where that is not known (see
+// MessageColumn in reader.cpp). detail as the reporters take it.
+uint32_t MessageColumn(const char* detail);
 // True when name is a file this run reads as source: a command-line file or
 // any file opened by INCLUDE so far. Output files must not overwrite one.
 bool IsSourceFile(const char* name);

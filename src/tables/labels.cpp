@@ -24,6 +24,7 @@ std::string LastDefinedLabel;
 std::string MacroLabelPrefix;
 bool InMacroExpansion = false;
 uint64_t MacroScope = 0;
+bool InLabelField = false;
 
 namespace {
 
@@ -452,6 +453,14 @@ struct CFieldEnds {
 };
 constexpr CFieldEnds kFieldEnds;
 
+// InLabelField for the rest of the label field's parse.
+struct CLabelFieldScope {
+  CLabelFieldScope() { InLabelField = true; }
+  ~CLabelFieldScope() { InLabelField = false; }
+  CLabelFieldScope(const CLabelFieldScope&) = delete;
+  CLabelFieldScope& operator=(const CLabelFieldScope&) = delete;
+};
+
 // A statement that does not start with a blank: a directive or a label.
 // Kept out of line, so that the statements with no label (most of them) do
 // not pay for setting up this one's frame.
@@ -460,6 +469,7 @@ constexpr CFieldEnds kFieldEnds;
     while (*ParsePointer == ':') ++ParsePointer;
     return;
   }
+  const CLabelFieldScope scope;
 
   static char field[kLineBufferSize];
   size_t length = 0;
@@ -488,19 +498,24 @@ constexpr CFieldEnds kFieldEnds;
 
   uint32_t value = 0;
   bool redefinable = false;
+  // The value's messages concern the value.
   if (keyword && (IsEquKeyword() || (IsDeflKeyword() && (redefinable = true)))) {
+    InLabelField = false;
     if (!EvaluateExpression(ParsePointer, value)) {
       ReportError("Expression error", ParsePointer, LEVEL_PASS2);
       value = 0;
     }
     if (UnresolvedLabel) ReportError("Forward reference", nullptr, LEVEL_PASS1);
+    InLabelField = true;
   } else if (keyword && IsFieldKeyword()) {
+    InLabelField = false;
     value = MapAddress;
     uint32_t size = 0;
     ReportSyntaxErrors = false;
     if (EvaluateExpression(ParsePointer, size)) MapAddress += size;
     ReportSyntaxErrors = true;
     if (UnresolvedLabel) ReportError("Forward reference", nullptr, LEVEL_PASS1);
+    InLabelField = true;
   } else {
     char* p = ParsePointer;
     SkipSpace(p);
@@ -509,10 +524,12 @@ constexpr CFieldEnds kFieldEnds;
     if (char* structure = ScanIdentifier(p); structure && *structure) {
       static char structureName[kLineBufferSize];
       CopyText(structureName, sizeof(structureName), structure);
+      InLabelField = false;
       if (EmitInstance(structureName, field, p, global)) {
         ParsePointer = p;
         return;
       }
+      InLabelField = true;
     }
     value = CurrentAddress;
   }

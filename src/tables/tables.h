@@ -277,6 +277,11 @@ extern bool InMacroExpansion;          // MacroLabelPrefix is meaningful
 // never used before in the run, and gives back its caller's at its end.
 extern uint64_t MacroScope;
 
+// While the label field of a statement defines its label (not while its
+// EQU, DEFL or FIELD value or a structure instance is read): messages then
+// concern the label, at the start of the statement.
+extern bool InLabelField;
+
 // Full name for a definition, or null after a reported error. The result
 // lives in a buffer that the next call overwrites.
 const char* ComposeLabelName(const char* text);

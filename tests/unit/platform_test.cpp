@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "driver/platform.h"
 
@@ -204,6 +205,54 @@ TEST(FileOpenTest, CloseAllClosesEveryOpenFileWithItsBytes) {
   ASSERT_TRUE(check.Open(second.c_str(), "rb"));
   EXPECT_EQ(std::string(bytes, check.Read(bytes, sizeof(bytes))), "listing line\n");
   check.Close();
+// The dependency file names a found file from the working directory.
+TEST(PathBelowTest, OnlyAPathBelowTheDirectoryLosesIt) {
+  struct Case {
+    const char* Directory;
+    const char* Path;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"/w/p", "/w/p/a.asm", "a.asm"},
+      {"/w/p", "/w/p/../x/a.asm", "../x/a.asm"},
+      {"/w/p", "/w/pq/a.asm", "/w/pq/a.asm"},  // a sibling that starts alike
+      {"/w/p", "/w/p", "/w/p"},                // the directory itself
+      {"/w/p", "/w/p/", "/w/p/"},
+      {"/w/p", "lib/a.asm", "lib/a.asm"},      // relative already
+      {"/w/p/", "/w/p/a.asm", "a.asm"},
+      {"/", "/a.asm", "a.asm"},
+      {"", "/w/p/a.asm", "/w/p/a.asm"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlatformPathBelow(c.Directory, c.Path), c.Expected) << c.Directory << " " << c.Path;
+}
+
+std::vector<std::string> Watched;
+void Watch(const char* name) { Watched.push_back(name); }
+
+// Every output is seen where it is created; inputs and failed opens are not.
+TEST(WatchWritesTest, EveryFileOpenedForWritingIsSeenOnce) {
+  char pattern[] = "/tmp/brimvex-watch.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string a = std::string(pattern) + "/a.bin", b = std::string(pattern) + "/b.txt";
+  Watched.clear();
+  PlatformWatchWrites(Watch);
+  CFile file, reader;
+  EXPECT_TRUE(file.Open(a.c_str(), "wb"));
+  file.Close();
+  EXPECT_TRUE(reader.Open(a.c_str(), "rb"));
+  reader.Close();
+  EXPECT_TRUE(file.Open(a.c_str(), "r+b"));
+  file.Close();
+  EXPECT_TRUE(file.Open(b.c_str(), "w"));
+  file.Close();
+  EXPECT_FALSE(file.Open((std::string(pattern) + "/no/such/c.bin").c_str(), "wb"));
+  PlatformWatchWrites(nullptr);
+  EXPECT_TRUE(file.Open(b.c_str(), "w"));
+  file.Close();
+  EXPECT_EQ(Watched, (std::vector<std::string>{a, a, b}));
+  EXPECT_TRUE(PlatformRemoveFile(a.c_str()));
+  EXPECT_FALSE(PlatformRemoveFile(a.c_str()));
   std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
 }
 

@@ -1,0 +1,1 @@
+data.bin old.trd: both.asm

@@ -1,0 +1,3 @@
+ output "subfolder.code"
+ include "part.inc"
+ incbin "data.bin"

@@ -1,0 +1,3 @@
+; A dependency file named like a source is refused: the source stays.
+ output "is_source.code"
+ db 1
