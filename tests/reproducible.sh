@@ -37,8 +37,11 @@ assemble() {
   shift 2
   mkdir -p "$folder"
   cp -RL "$examples/." "$folder/"
-  (cd "$folder" && env "$@" "$assembler" --nologo --lst="$name.lst" --lstlab --sym="$name.sym" \
-     --exp="$name.exp" --raw="$name.raw" --dep="$name.d" "$name.asm" >"$folder.console" 2>&1)
+  # The Next example is written in the Z80N instructions.
+  local isa=()
+  [ "$name" = next ] && isa=(--zxnext)
+  (cd "$folder" && env "$@" "$assembler" --nologo "${isa[@]}" --lst="$name.lst" --lstlab --sym="$name.sym" \
+     --exp="$name.exp" --raw="$name.raw" --dep="$name.d" --memmap="$name.svg" "$name.asm" >"$folder.console" 2>&1)
 }
 
 names=()

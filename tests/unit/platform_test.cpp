@@ -205,6 +205,9 @@ TEST(FileOpenTest, CloseAllClosesEveryOpenFileWithItsBytes) {
   ASSERT_TRUE(check.Open(second.c_str(), "rb"));
   EXPECT_EQ(std::string(bytes, check.Read(bytes, sizeof(bytes))), "listing line\n");
   check.Close();
+  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+}
+
 // The dependency file names a found file from the working directory.
 TEST(PathBelowTest, OnlyAPathBelowTheDirectoryLosesIt) {
   struct Case {
