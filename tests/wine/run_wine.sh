@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The golden cases on the Windows program, under Wine:
+#
+#   run_wine.sh BUILD_DIR [-x AREA/NAME]... [FILTER]
+#
+# BUILD_DIR is a cross build (cmake/mingw-w64-x86_64.cmake) holding
+# brimvex.exe and the helper tests/wine/show_args.exe. Runs every case of
+# tests/cases, then the Windows cases of tests/wine/cases, through
+# tests/run_cases.sh -w; options after BUILD_DIR go to the runner. Headless:
+# no display, no debug output, no installers of Mono or Gecko. The Wine prefix
+# lives in BUILD_DIR/wine and is made on the first run; one wine server is
+# kept for the whole run, so that each case does not start its own.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+if [ $# -lt 1 ]; then
+  echo "usage: $0 BUILD_DIR [-x AREA/NAME]... [FILTER]" >&2
+  exit 2
+fi
+build=$(realpath "$1")
+shift
+if [ ! -f "$build/brimvex.exe" ] || [ ! -f "$build/tests/wine/show_args.exe" ]; then
+  echo "no brimvex.exe and tests/wine/show_args.exe in $build" >&2
+  exit 2
+fi
+for tool in wine wineserver wineboot winepath; do
+  if ! command -v $tool >/dev/null 2>&1; then
+    echo "$tool not found (Debian: apt-get install wine wine64)" >&2
+    exit 2
+  fi
+done
+
+export WINEPREFIX="$build/wine"
+export WINEDEBUG=-all
+export WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Making the Wine prefix $WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 2; }
+fi
+wineserver -p
+trap 'wineserver -k 2>/dev/null' EXIT
+
+# show_args is found on the PATH of the programs the cases start; the cases'
+# generators copy it from BRIMVEX_WINE_HELPERS where they need it elsewhere.
+export BRIMVEX_WINE_HELPERS="$build/tests/wine"
+export WINEPATH
+WINEPATH=$(winepath -w "$BRIMVEX_WINE_HELPERS" | tr -d '\r')
+
+status=0
+for cases in "$root/tests/cases" "$here/cases"; do
+  echo "== $cases on $build/brimvex.exe under Wine"
+  bash "$root/tests/run_cases.sh" -w "$@" "$build/brimvex.exe" "$cases" || status=1
+done
+exit $status
