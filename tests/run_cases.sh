@@ -129,6 +129,9 @@ run_case() {
 
   cp -RL "$area_dir/." "$work/" || return 1
   cd "$work" || return 1
+  # Generators and checks of the Windows cases name the scratch directory
+  # as the Windows program sees it.
+  [ $windows -eq 1 ] && export WINDOWS_DIR="$windows_root\\${work#"$scratch_root/"}" && WINDOWS_DIR=${WINDOWS_DIR//\//\\}
 
   if [ -f "$name.gen" ]; then
     if ! CASES_DIR="$cases_dir" bash "$name.gen" </dev/null; then
@@ -162,8 +165,8 @@ run_case() {
   if [ $windows -eq 1 ]; then
     # Programs that SHELLEXEC starts may write LF alone: only CRs before
     # LFs go. The scratch path ends at a blank, '(' or ':'.
-    WORK="$windows_root\\${work#"$scratch_root/"}" perl -pe '
-      BEGIN { ($w = $ENV{WORK}) =~ tr{/}{\\}; }
+    perl -pe '
+      BEGIN { $w = $ENV{WINDOWS_DIR}; }
       s/\r\n/\n/g;
       s/\Q$w\E([^\s(:]*)/"\@DIR\@" . ($1 =~ tr{\\}{\/}r)/ge;' "$name.console" >"$name.console.lf"
     mv "$name.console.lf" "$name.console"

@@ -6,7 +6,7 @@
 # BUILD_DIR is a cross build (cmake/mingw-w64-x86_64.cmake) holding
 # brimvex.exe and the helper tests/wine/show_args.exe. Runs every case of
 # tests/cases, then the Windows cases of tests/wine/cases, through
-# tests/run_cases.sh -w; options after BUILD_DIR go to the runner. Headless:
+# tests/run_cases.sh -w, which skips the cases named with -x. Headless:
 # no display, no debug output, no installers of Mono or Gecko. The Wine prefix
 # lives in BUILD_DIR/wine and is made on the first run; one wine server is
 # kept for the whole run, so that each case does not start its own.
@@ -19,6 +19,15 @@ if [ $# -lt 1 ]; then
 fi
 build=$(realpath "$1")
 shift
+options=()
+filter=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -x) options+=(-x "${2:-}"); shift ;;
+    *) filter=("$1") ;;
+  esac
+  shift
+done
 if [ ! -f "$build/brimvex.exe" ] || [ ! -f "$build/tests/wine/show_args.exe" ]; then
   echo "no brimvex.exe and tests/wine/show_args.exe in $build" >&2
   exit 2
@@ -52,6 +61,6 @@ WINEPATH=$(winepath -w "$BRIMVEX_WINE_HELPERS" | tr -d '\r')
 status=0
 for cases in "$root/tests/cases" "$here/cases"; do
   echo "== $cases on $build/brimvex.exe under Wine"
-  bash "$root/tests/run_cases.sh" -w "$@" "$build/brimvex.exe" "$cases" || status=1
+  bash "$root/tests/run_cases.sh" -w "${options[@]}" "$build/brimvex.exe" "$cases" "${filter[@]}" || status=1
 done
 exit $status

@@ -17,7 +17,7 @@ namespace {
 
 // Handle values are multiples of four; an inherited one has a value of the
 // assembler's, which stays far below this.
-constexpr unsigned kHighestHandle = 1 << 16;
+constexpr unsigned kHighestHandle = 1024;
 
 bool IsStandard(HANDLE handle) {
   for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
@@ -30,7 +30,11 @@ int ShowHandles() {
     const HANDLE handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value));
     DWORD flags;
     if (!GetHandleInformation(handle, &flags) || IsStandard(handle)) continue;
-    if (GetFileType(handle) != FILE_TYPE_DISK) continue;
+    // Files only: every process holds its working directory.
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      continue;
     char name[MAX_PATH * 4];
     const DWORD length = GetFinalPathNameByHandleA(handle, name, sizeof(name), FILE_NAME_NORMALIZED);
     // Only the base name: the case's folder differs from run to run.
