@@ -32,25 +32,7 @@ if [ ! -f "$build/brimvex.exe" ] || [ ! -f "$build/tests/wine/show_args.exe" ]; 
   echo "no brimvex.exe and tests/wine/show_args.exe in $build" >&2
   exit 2
 fi
-for tool in wine wineserver wineboot winepath; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "$tool not found (Debian: apt-get install wine wine64)" >&2
-    exit 2
-  fi
-done
-
-export WINEPREFIX="$build/wine"
-export WINEDEBUG=-all
-export WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Making the Wine prefix $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 2; }
-fi
-wineserver -p
-trap 'wineserver -k 2>/dev/null' EXIT
+. "$here/wine_env.sh" "$build" || exit 2
 
 # show_args is found on the PATH of the programs the cases start; the cases'
 # generators copy it from BRIMVEX_WINE_HELPERS where they need it elsewhere.
