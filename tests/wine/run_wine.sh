@@ -41,8 +41,18 @@ export WINEPATH
 WINEPATH=$(winepath -w "$BRIMVEX_WINE_HELPERS" | tr -d '\r')
 
 status=0
+ran=0
 for cases in "$root/tests/cases" "$here/cases"; do
+  # A filter may match cases of one folder only.
+  if [ ${#filter[@]} -gt 0 ] && ! (cd "$cases" && ls -- */*.asm) | grep -qF -- "${filter[0]}"; then
+    continue
+  fi
   echo "== $cases on $build/brimvex.exe under Wine"
+  ran=1
   bash "$root/tests/run_cases.sh" -w "${options[@]}" "$build/brimvex.exe" "$cases" "${filter[@]}" || status=1
 done
+if [ $ran -eq 0 ]; then
+  echo "no case matched" >&2
+  exit 1
+fi
 exit $status
