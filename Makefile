@@ -7,9 +7,17 @@
 #                suite in build/ and again with sanitizers in build-asan/, then
 #                a short fuzzing campaign (fuzz/afl.sh)
 #   make fuzz    a longer campaign: FUZZ_JOBS instances for FUZZ_SECONDS
+#   make windows       cross-build brimvex.exe in build-win/ (mingw-w64)
+#   make test-wine     the golden cases on brimvex.exe under Wine (but the
+#                      slow WINE_SLOW ones), and the Windows cases
+#   make test-wine-all the same with the slow cases
+#   make package-deb   build/brimvex_VERSION_ARCH.deb (cpack -G DEB)
+#   make package-zip   build-win/brimvex-VERSION-win64.zip (cpack -G ZIP)
+#   make test-packages both packages, checked (lintian, the programs they hold)
 
 BUILD_DIR := build
 ASAN_DIR := build-asan
+WIN_DIR := build-win
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -28,6 +36,16 @@ BUILD_PACKAGES := cmake g++ make googletest libgtest-dev python3
 # expressions) reads the messages of the gnu form into its quickfix list;
 # GNU make, already among the build packages, judges the dependency files.
 TEST_PACKAGES := $(BUILD_PACKAGES) binutils-z80 fuse-emulator-utils libspectrum-dev libz80ex-dev opense-basic pasmo sdcc z80asm librsvg2-bin groff-base man-db afl++ clang vim
+# The Windows program is cross-built with mingw-w64 and tested under Wine;
+# the Debian package gets its Depends line from dpkg-shlibdeps (dpkg-dev,
+# which cpack runs through file) and is checked by lintian.
+TEST_PACKAGES += g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev file lintian
+
+# Cases that take minutes under Wine, left to test-wine-all: 65536 files
+# opened for writing cost Wine 2.5 minutes.
+WINE_SLOW := limits/files_opened
+VERSION = $(shell sed -n 's/.*kBanner = "[^"]* v\([0-9.]*\)".*/\1/p' src/driver/passes.cpp)
+ARCH = $(shell dpkg --print-architecture 2>/dev/null || echo amd64)
 
 # The short campaign of make test: two instances (one with the sanitizers)
 # for 150 s; it fails on any crash, hang or sanitizer report.
@@ -47,7 +65,8 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build demo test test-release test-asan test-fuzz fuzz deps-build deps-test clean
+.PHONY: all build demo test test-release test-asan test-fuzz fuzz deps-build deps-test clean \
+        windows test-wine test-wine-all package-deb package-zip test-packages
 
 all: build
 
@@ -80,6 +99,8 @@ test: deps-test
 	$(MAKE) --no-print-directory test-release || status=1; \
 	$(MAKE) --no-print-directory test-asan || status=1; \
 	$(MAKE) --no-print-directory test-fuzz || status=1; \
+	$(MAKE) --no-print-directory test-wine || status=1; \
+	$(MAKE) --no-print-directory test-packages || status=1; \
 	exit $$status
 
 test-release:
@@ -95,8 +116,33 @@ test-asan:
 test-fuzz:
 	bash fuzz/afl.sh -j $(FUZZ_JOBS) -d $(FUZZ_SECONDS)
 
+windows:
+	cmake -S . -B $(WIN_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WIN_DIR) -j$(JOBS)
+
+test-wine: windows
+	bash tests/wine/run_wine.sh $(WIN_DIR) $(foreach case,$(WINE_SLOW),-x $(case))
+
+test-wine-all: windows
+	CASE_TIMEOUT=600 bash tests/wine/run_wine.sh $(WIN_DIR)
+
+package-deb:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+	cd $(BUILD_DIR) && cpack -G DEB
+
+package-zip: windows
+	cd $(WIN_DIR) && cpack -G ZIP
+
+# Both checks run even when the first fails.
+test-packages: package-deb package-zip
+	@status=0; \
+	bash tests/package/check_deb.sh $(BUILD_DIR)/brimvex_$(VERSION)_$(ARCH).deb $(BUILD_DIR)/brimvex || status=1; \
+	bash tests/package/check_zip.sh $(WIN_DIR)/brimvex-$(VERSION)-win64.zip $(BUILD_DIR)/brimvex || status=1; \
+	exit $$status
+
 fuzz: deps-test
 	bash fuzz/afl.sh -j $(FUZZ_JOBS) -d $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz-afl build-fuzz-afl-plain
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WIN_DIR) build-fuzz-afl build-fuzz-afl-plain

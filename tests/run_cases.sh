@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Golden-case runner.
 #
-#   run_cases.sh [-k] ASSEMBLER CASES_DIR [FILTER]
+#   run_cases.sh [-k] [-w] [-x AREA/NAME]... ASSEMBLER CASES_DIR [FILTER]
 #
 # Every CASES_DIR/AREA/NAME.asm is one case (files in subfolders of AREA are
 # not cases, so included files go there or take another extension). The AREA
@@ -23,22 +23,46 @@
 # exist, sources that must not change).
 #
 #   -k      keep the scratch directories (their paths are printed)
+#   -w      ASSEMBLER is the Windows program, run with wine ($WINE, default
+#           "wine"; tests/wine/run_wine.sh prepares the prefix and the server)
+#   -x ID   skip the case AREA/NAME (counted as skipped)
 #   FILTER  run only the cases whose AREA/NAME contains this text
+#
+# With -w the runner takes for equal only what Windows writes differently by
+# right: line ends of text (the console, the listing and the text files of
+# NAME.files/ are written in text mode, CR LF for each LF, which is checked
+# and then undone), and the scratch path as Windows spells it (drive letter,
+# backslashes, also those of the rest of that path) for @DIR@. A case whose
+# subject is POSIX-only (devices, POSIX programs started by SHELLEXEC) has
+# its Windows outcome in NAME.win.out, taken instead of NAME.out; one that
+# cannot run on Windows at all has a file NAME.posix that says why, and is
+# skipped. CASE_TIMEOUT is the seconds an assembly may take (60).
 set -u
 export LC_ALL=C
 
 keep=0
+windows=0
 positional=()
-for arg in "$@"; do
-  case "$arg" in
+excluded=()
+while [ $# -gt 0 ]; do
+  case "$1" in
     -k) keep=1 ;;
-    *) positional+=("$arg") ;;
+    -w) windows=1 ;;
+    -x) excluded+=("${2:-}"); shift ;;
+    *) positional+=("$1") ;;
   esac
+  shift
 done
 if [ ${#positional[@]} -lt 2 ]; then
-  echo "usage: $0 [-k] ASSEMBLER CASES_DIR [FILTER]" >&2
+  echo "usage: $0 [-k] [-w] [-x AREA/NAME]... ASSEMBLER CASES_DIR [FILTER]" >&2
   exit 2
 fi
+
+is_excluded() {
+  local id=$1 x
+  for x in "${excluded[@]}"; do [ "$x" = "$id" ] && return 0; done
+  return 1
+}
 assembler=$(realpath "${positional[0]}")
 cases_dir=$(realpath "${positional[1]}")
 filter=${positional[2]:-}
@@ -52,8 +76,36 @@ if [ $keep -eq 0 ]; then
   trap 'rm -rf "$scratch_root"' EXIT
 fi
 
+run_assembler=("$assembler")
+if [ $windows -eq 1 ]; then
+  run_assembler=("${WINE:-wine}" "$assembler")
+  # The scratch root as the Windows program sees it (Z:\tmp\...).
+  windows_root=$(${WINEPATH_COMMAND:-winepath} -w "$scratch_root" 2>/dev/null | tr -d '\r')
+  if [ -z "$windows_root" ]; then
+    echo "winepath cannot name $scratch_root" >&2
+    exit 2
+  fi
+fi
+
+# Undoes the text mode of a file written by the Windows program: succeeds,
+# writing the file with LF line ends to OUT, only when every LF of FILE
+# follows a CR.
+from_text_mode() {
+  local file=$1 out=$2
+  perl -0777 -ne 'exit 1 if /(?<!\r)\n/; s/\r\n/\n/g; print' "$file" >"$out"
+}
+
+# Whether ACTUAL is the text-mode form of EXPECTED (a text file: no NUL).
+same_in_text_mode() {
+  local expected=$1 actual=$2
+  [ $windows -eq 1 ] || return 1
+  grep -qP '\x00' "$expected" && return 1
+  from_text_mode "$actual" "$actual.lf" && cmp -s "$expected" "$actual.lf"
+}
+
 passed=0
 failed=0
+skipped=0
 failures=()
 
 # Shows two binary files as hex and their difference.
@@ -77,6 +129,9 @@ run_case() {
 
   cp -RL "$area_dir/." "$work/" || return 1
   cd "$work" || return 1
+  # Generators and checks of the Windows cases name the scratch directory
+  # as the Windows program sees it.
+  [ $windows -eq 1 ] && export WINDOWS_DIR="$windows_root\\${work#"$scratch_root/"}" && WINDOWS_DIR=${WINDOWS_DIR//\//\\}
 
   if [ -f "$name.gen" ]; then
     if ! CASES_DIR="$cases_dir" bash "$name.gen" </dev/null; then
@@ -105,20 +160,36 @@ run_case() {
   [ $has_src -eq 0 ] && args+=("$name.asm")
 
   local status
-  timeout 60 "$assembler" "${args[@]}" </dev/null >"$name.console" 2>&1
+  timeout "${CASE_TIMEOUT:-60}" "${run_assembler[@]}" "${args[@]}" </dev/null >"$name.console" 2>&1
   status=$?
+  if [ $windows -eq 1 ]; then
+    # Programs that SHELLEXEC starts may write LF alone: only CRs before
+    # LFs go. The scratch path ends at a blank, '(' or ':'.
+    perl -pe '
+      BEGIN { $w = $ENV{WINDOWS_DIR}; }
+      s/\r\n/\n/g;
+      s/\Q$w\E([^\s(:]*)/"\@DIR\@" . ($1 =~ tr{\\}{\/}r)/ge;' "$name.console" >"$name.console.lf"
+    mv "$name.console.lf" "$name.console"
+  fi
   sed -E -e 's/work time: [0-9]+(\.[0-9]+)? seconds/work time: X seconds/' \
          -e "s#$work#@DIR@#g" "$name.console" >"$name.actual"
   printf 'exit: %d\n' "$status" >>"$name.actual"
   if [ -f "$name.check" ]; then
-    bash "$name.check" </dev/null >>"$name.actual" 2>&1
+    if [ $windows -eq 1 ]; then
+      # What a check shows of the text files written comes in their text mode.
+      bash "$name.check" </dev/null 2>&1 | perl -pe 's/\r\n/\n/g' >>"$name.actual"
+    else
+      bash "$name.check" </dev/null >>"$name.actual" 2>&1
+    fi
   fi
 
-  if [ ! -f "$name.out" ]; then
-    echo "missing $name.out; the console output was:"
+  local expected_out=$name.out
+  [ $windows -eq 1 ] && [ -f "$name.win.out" ] && expected_out=$name.win.out
+  if [ ! -f "$expected_out" ]; then
+    echo "missing $expected_out; the console output was:"
     cat "$name.actual"
     ok=1
-  elif ! diff -u "$name.out" "$name.actual" >"$name.diff"; then
+  elif ! diff -u "$expected_out" "$name.actual" >"$name.diff"; then
     echo "console output differs:"
     cat "$name.diff"
     ok=1
@@ -131,6 +202,14 @@ run_case() {
   fi
 
   if [ -f "$name.lst" ]; then
+    if [ $windows -eq 1 ] && [ -f "$name.lst.out" ]; then
+      if from_text_mode "$name.lst.out" "$name.lst.lf"; then
+        mv "$name.lst.lf" "$name.lst.out"
+      else
+        echo "listing not written in text mode (an LF without its CR)"
+        ok=1
+      fi
+    fi
     if [ ! -f "$name.lst.out" ]; then
       echo "listing not written"
       ok=1
@@ -148,7 +227,7 @@ run_case() {
       if [ ! -f "$work/$rel" ]; then
         echo "file $rel not written"
         ok=1
-      elif ! cmp -s "$expected" "$work/$rel"; then
+      elif ! cmp -s "$expected" "$work/$rel" && ! same_in_text_mode "$expected" "$work/$rel"; then
         echo "file $rel differs:"
         if grep -qI . "$expected" 2>/dev/null || [ ! -s "$expected" ]; then
           diff -u "$expected" "$work/$rel"
@@ -170,6 +249,10 @@ while IFS= read -r -d '' source; do
   if [ -n "$filter" ] && [[ "$id" != *"$filter"* ]]; then
     continue
   fi
+  if is_excluded "$id" || { [ $windows -eq 1 ] && [ -f "$area_dir/$name.posix" ]; }; then
+    skipped=$((skipped + 1))
+    continue
+  fi
   work="$scratch_root/$area/$name"
   mkdir -p "$work"
   if report=$( (run_case "$area_dir" "$name" "$work") 2>&1 ); then
@@ -187,7 +270,11 @@ if [ ${#failures[@]} -gt 0 ]; then
   echo "Failing cases:"
   printf '  %s\n' "${failures[@]}"
 fi
-echo "$passed passed, $failed failed"
+if [ $skipped -gt 0 ]; then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
 if [ $((passed + failed)) -eq 0 ]; then
   echo "no case matched" >&2
   exit 1

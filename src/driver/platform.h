@@ -1,6 +1,8 @@
 // The thin layer between the assembler and the operating system: files,
 // console, the working directory, a millisecond tick counter and starting
-// outside programs.
+// outside programs. One implementation per system (platform_posix.cpp,
+// platform_windows.cpp), chosen by the build; nothing outside this layer
+// knows which system it runs on, nor how the system spells a path.
 #pragma once
 
 #include <cstddef>
@@ -43,13 +45,19 @@ class CFile {
   bool HasError();
 
  private:
-  // Whether a CFile has the named file open for writing.
+  // Whether a CFile has the named file open for writing; by the file's
+  // identity (each system's side defines the one it asks with: POSIX the
+  // name, Windows the identity of the file it has just opened, so that a
+  // pipe is not opened twice).
   static bool IsBeingWritten(const char* name);
+  static bool IsBeingWritten(uint64_t device, uint64_t inode);
 
   std::FILE* handle_ = nullptr;
   bool failed_ = false;
   bool writing_ = false;
-  uint64_t device_ = 0, inode_ = 0;  // of a file open for writing
+  // The identity of a file open for writing: device and inode number, or
+  // volume serial number and file index.
+  uint64_t device_ = 0, inode_ = 0;
 };
 
 // Closes every CFile still open, the latest opened first; false when one of
@@ -81,7 +89,18 @@ uint64_t PlatformFileSize(const char* name);
 // Whether both names reach the same existing file (links and relative paths
 // included).
 bool PlatformSameFile(const char* a, const char* b);
+// Whether a name is taken from the root of the file system rather than from a
+// directory ('/' on POSIX; on Windows also '\' and a drive letter, "C:\x"
+// and "C:x" alike), so that no directory is put before it.
 bool PlatformIsAbsolutePath(const char* name);
+// Whether c separates the parts of a path ('/'; on Windows '\' as well).
+bool PlatformIsSeparator(char c);
+// Where the file's own name starts in a path: after its last separator (and
+// a drive letter), 0 for a bare name.
+size_t PlatformFileNameStart(const char* path);
+// The directory of a path whose own name starts at nameStart: "." for a bare
+// name, the root itself for a name in the root ("/", "C:\").
+std::string PlatformDirectoryOf(const std::string& path, size_t nameStart);
 // Joins a directory and a name with the platform's separator.
 std::string PlatformJoinPath(const std::string& directory, const char* name);
 // A path below directory without the directory in front of it; any other
@@ -98,7 +117,8 @@ void PlatformLimitMemory(uint64_t bytes);
 // that runs longer goes on on its own. With parameters, program names the
 // program as it stands and parameters are its arguments, split at blanks;
 // without (null), program is a whole command line split at blanks, its first
-// word the program. A program without '/' is searched in PATH. No shell
-// sees the text. It inherits the standard streams, the environment and the
-// working directory. Returns false when the program could not be started.
+// word the program. A program without a separator is searched in PATH (on
+// Windows as the system searches, ".exe" added). No shell sees the text. It
+// inherits the standard streams, the environment and the working directory,
+// and no other file. Returns false when the program could not be started.
 bool PlatformRunProgram(const char* program, const char* parameters, int waitMilliseconds);

@@ -136,8 +136,7 @@ void WriteLabelsList() {
 void DeriveExportFileName(const char* sourceName) {
   // Only the file's own name is cut, so "./game.asm" and "src.v2/game.asm"
   // keep their folders.
-  const char* slash = std::strrchr(sourceName, '/');
-  const char* own = slash ? slash + 1 : sourceName;
+  const char* own = sourceName + PlatformFileNameStart(sourceName);
   const char* dot = std::strchr(own, '.');
   const size_t keep = dot ? static_cast<size_t>(dot - sourceName) : std::strlen(sourceName);
   std::string name(sourceName, keep);

@@ -760,10 +760,7 @@ std::string FindIncludeFile(const char* name, size_t* nameStart) {
     }
     if (!found) path = PlatformJoinPath(CurrentDirectory, name);
   }
-  if (nameStart) {
-    const size_t slash = path.rfind('/');
-    *nameStart = slash == std::string::npos ? 0 : slash + 1;
-  }
+  if (nameStart) *nameStart = PlatformFileNameStart(path.c_str());
   return path;
 }
 
@@ -825,9 +822,7 @@ void AssembleFile(const char* name) {
                                 ? PlatformPathBelow(WorkingDirectory, fullPath.c_str()) : std::string();
   const char* shownName = FullPathInMessages ? fullPath.c_str() : GnuMessageFormat ? found.c_str() : name;
   CopyText(CurrentFileName, sizeof(CurrentFileName), shownName);
-  if (nameStart == 0) CurrentDirectory.assign(1, '.');
-  else if (nameStart == 1) CurrentDirectory.assign(1, '/');
-  else CurrentDirectory.assign(fullPath, 0, nameStart - 1);
+  CurrentDirectory = PlatformDirectoryOf(fullPath, nameStart);
 
   // Every file starts with a clean reader, also when the last statement of
   // the previous pass was cut short by END in the middle of a line.

@@ -200,6 +200,19 @@ bool PlatformSameFile(const char* a, const char* b) {
 
 bool PlatformIsAbsolutePath(const char* name) { return name[0] == '/'; }
 
+bool PlatformIsSeparator(char c) { return c == '/'; }
+
+size_t PlatformFileNameStart(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? static_cast<size_t>(slash - path) + 1 : 0;
+}
+
+std::string PlatformDirectoryOf(const std::string& path, size_t nameStart) {
+  if (nameStart == 0) return ".";
+  if (nameStart == 1) return "/";
+  return path.substr(0, nameStart - 1);
+}
+
 std::string PlatformJoinPath(const std::string& directory, const char* name) {
   if (PlatformIsAbsolutePath(name) || directory.empty()) return name;
   std::string path = directory;
