@@ -19,6 +19,7 @@ if [ $# -ne 2 ]; then
 fi
 assembler=$(realpath "$1")
 examples=$(realpath "$2")
+. "$(dirname "${BASH_SOURCE[0]}")/example_options.sh"
 
 scratch=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/brimvex-repro.XXXXXX")")
 trap 'rm -rf "$scratch"' EXIT
@@ -37,10 +38,8 @@ assemble() {
   shift 2
   mkdir -p "$folder"
   cp -RL "$examples/." "$folder/"
-  # The Next example is written in the Z80N instructions.
-  local isa=()
-  [ "$name" = next ] && isa=(--zxnext)
-  (cd "$folder" && env "$@" "$assembler" --nologo "${isa[@]}" --lst="$name.lst" --lstlab --sym="$name.sym" \
+  # shellcheck disable=SC2046
+  (cd "$folder" && env "$@" "$assembler" --nologo $(example_options "$name") --lst="$name.lst" --lstlab --sym="$name.sym" \
      --exp="$name.exp" --raw="$name.raw" --dep="$name.d" --memmap="$name.svg" "$name.asm" >"$folder.console" 2>&1)
 }
 

@@ -34,7 +34,9 @@
 # and then undone), and the scratch path as Windows spells it (drive letter,
 # backslashes, also those of the rest of that path) for @DIR@. A case whose
 # subject is POSIX-only (devices, POSIX programs started by SHELLEXEC) has
-# its Windows outcome in NAME.win.out, taken instead of NAME.out; one that
+# its Windows outcome in NAME.win.out, taken instead of NAME.out, and a file
+# that names files found through a search (a dependency file) may have its
+# Windows form, with the system's separator, in NAME.win.files/; one that
 # cannot run on Windows at all has a file NAME.posix that says why, and is
 # skipped. CASE_TIMEOUT is the seconds an assembly may take (60).
 set -u
@@ -224,6 +226,7 @@ run_case() {
     local expected rel
     while IFS= read -r -d '' expected; do
       rel=${expected#"$area_dir/$name.files/"}
+      [ $windows -eq 1 ] && [ -f "$area_dir/$name.win.files/$rel" ] && expected=$area_dir/$name.win.files/$rel
       if [ ! -f "$work/$rel" ]; then
         echo "file $rel not written"
         ok=1

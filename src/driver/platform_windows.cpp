@@ -11,6 +11,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ namespace {
 // open (a save directive's file when a fatal error cuts it short), and so that
 // a file being written can be told from an input. A plain array: it has no
 // destructor, so a CFile with static storage may leave it at any point of
-// the process's exit. A run holds at most the nested sources (21), the
-// run-wide outputs and the file of one directive open at once.
+// the process's exit. A run holds at most the nested sources (21, each open
+// twice for a listing by source line), the run-wide outputs and the file of
+// one directive open at once.
 constexpr int kMaxOpenFiles = 64;
 CFile* OpenFiles[kMaxOpenFiles];
 int OpenFileCount = 0;
@@ -32,6 +34,7 @@ uint64_t BytesWrittenInRun = 0;
 uint64_t FileBudget = UINT64_MAX;
 uint64_t FilesWrittenInRun = 0;
 void (*WriteBudgetExceeded)(const char*) = nullptr;
+void (*WriteWatcher)(const char*) = nullptr;
 
 void BudgetExceeded(const char* what, uint64_t budget) {
   WriteBudget = FileBudget = UINT64_MAX;
@@ -204,6 +207,7 @@ bool CFile::Open(const char* name, const char* mode) {
     device_ = identity.Volume;
     inode_ = identity.Index;
   }
+  if (writes && WriteWatcher) WriteWatcher(name);
   return true;
 }
 
@@ -275,6 +279,8 @@ void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const 
 
 void ConsoleFlush() { std::fflush(stdout); }
 
+void PlatformWatchWrites(void (*opened)(const char*)) { WriteWatcher = opened; }
+
 namespace {
 
 // A file's attributes and size, read without opening it (a pipe opened only
@@ -334,6 +340,26 @@ std::string PlatformJoinPath(const std::string& directory, const char* name) {
   if (!PlatformIsSeparator(path.back()) && !bareDrive) path += '\\';
   path += name;
   return path;
+}
+
+bool PlatformRemoveFile(const char* name) {
+  const std::wstring system = SystemName(name);
+  return !system.empty() && DeleteFileW(system.c_str());
+}
+
+// As the file system compares names: either separator, letters in any case.
+std::string PlatformPathBelow(const std::string& directory, const char* path) {
+  const size_t length = directory.size();
+  if (length == 0 || std::strlen(path) < length) return path;
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char a = static_cast<unsigned char>(directory[i]), b = static_cast<unsigned char>(path[i]);
+    if (PlatformIsSeparator(static_cast<char>(a)) && PlatformIsSeparator(static_cast<char>(b))) continue;
+    if (std::tolower(a) != std::tolower(b)) return path;
+  }
+  // "C:\a\b" is below "C:\a" and "C:\", "C:\ab" is not below "C:\a".
+  if (PlatformIsSeparator(directory.back())) return path[length] ? path + length : path;
+  if (!PlatformIsSeparator(path[length]) || !path[length + 1]) return path;
+  return path + length + 1;
 }
 
 std::string PlatformWorkingDirectory() {

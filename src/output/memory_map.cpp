@@ -274,9 +274,9 @@ int PageRow(std::string& out, const CMapSection& section, size_t index, const CM
   const std::string number = section.Device ? "page " + std::to_string(page.Number) : "64 KiB";
   Element(out, "<text x=\"10\" y=\"%d\" font-size=\"13\">%s</text>\n", top + kBarHeight / 2 + 5, number.c_str());
   Element(out,
-          "<rect class=\"page\" data-section=\"%zu\" data-page=\"%d\" data-size=\"%lu\" x=\"%d\" y=\"%d\" "
+          "<rect class=\"page\" data-section=\"%lu\" data-page=\"%d\" data-size=\"%lu\" x=\"%d\" y=\"%d\" "
           "width=\"%d\" height=\"%d\" fill=\"%s\" stroke=\"#606060\"/>\n",
-          index, page.Number, static_cast<unsigned long>(page.Size), kLeft, top, kBarWidth, kBarHeight,
+          static_cast<unsigned long>(index), page.Number, static_cast<unsigned long>(page.Size), kLeft, top, kBarWidth, kBarHeight,
           kFreeColour);
   const double scale = static_cast<double>(kBarWidth) / page.Size;
   std::vector<double> rowEnds;

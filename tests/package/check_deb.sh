@@ -14,6 +14,7 @@
 set -u
 export LC_ALL=C
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/tests/example_options.sh"
 if [ $# -ne 2 ]; then
   echo "usage: $0 DEB REFERENCE" >&2
   exit 2
@@ -77,7 +78,9 @@ done
 assemble() {
   local program=$1 dir=$2 example=$3
   mkdir -p "$dir" && cp "$example" "$dir/"
-  (cd "$dir" && "$program" "$(basename "$example")" >console 2>&1; echo "exit: $?" >>console)
+  # shellcheck disable=SC2046
+  (cd "$dir" && "$program" $(example_options "$(basename "$example" .asm)") "$(basename "$example")" >console 2>&1
+   echo "exit: $?" >>console)
   sed -i -E 's/work time: [0-9.]+ seconds/work time: X seconds/' "$dir/console"
 }
 for example in "$root"/examples/*.asm; do

@@ -13,6 +13,7 @@
 set -u
 export LC_ALL=C
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/tests/example_options.sh"
 if [ $# -ne 2 ]; then
   echo "usage: $0 ZIP REFERENCE" >&2
   exit 2
@@ -73,10 +74,12 @@ for example in "$root"/examples/*.asm; do
     dir=$scratch/run/$name/$side
     mkdir -p "$dir" && cp "$example" "$dir/"
     if [ $side = windows ]; then
-      (cd "$dir" && wine "$program" "$name.asm" >console 2>&1; echo "exit: $?" >>console)
+      # shellcheck disable=SC2046
+      (cd "$dir" && wine "$program" $(example_options "$name") "$name.asm" >console 2>&1; echo "exit: $?" >>console)
       perl -pi -e 's/\r\n/\n/g' "$dir/console"
     else
-      (cd "$dir" && "$reference" "$name.asm" >console 2>&1; echo "exit: $?" >>console)
+      # shellcheck disable=SC2046
+      (cd "$dir" && "$reference" $(example_options "$name") "$name.asm" >console 2>&1; echo "exit: $?" >>console)
     fi
     sed -i -E 's/work time: [0-9.]+ seconds/work time: X seconds/' "$dir/console"
   done

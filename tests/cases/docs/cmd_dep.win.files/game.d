@@ -1,0 +1,2 @@
+game.tap: game.asm lib\sound.inc
+lib\sound.inc:
