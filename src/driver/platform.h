@@ -1,8 +1,9 @@
 // The thin layer between the assembler and the operating system: files,
 // console, the working directory, a millisecond tick counter and starting
 // outside programs. One implementation per system (platform_posix.cpp,
-// platform_windows.cpp), chosen by the build; nothing outside this layer
-// knows which system it runs on, nor how the system spells a path.
+// platform_windows.cpp), chosen by the build, and what their files share
+// (platform_files.cpp); nothing outside this layer knows which system it
+// runs on, nor how the system spells a path.
 #pragma once
 
 #include <cstddef>
@@ -45,12 +46,15 @@ class CFile {
   bool HasError();
 
  private:
-  // Whether a CFile has the named file open for writing; by the file's
-  // identity (each system's side defines the one it asks with: POSIX the
-  // name, Windows the identity of the file it has just opened, so that a
-  // pipe is not opened twice).
-  static bool IsBeingWritten(const char* name);
+  // Whether a CFile has the file of this identity open for writing.
   static bool IsBeingWritten(uint64_t device, uint64_t inode);
+  // The steps of Open that every system shares, around the system's own
+  // opening of the file: whether the file may be opened at all (the fuzz
+  // build's confinement, the bound of open files, the budget of files
+  // written), and then its joining the open files, with its identity when
+  // it is written and the system could tell it (known).
+  static bool MayOpen(const char* name, bool writes);
+  void Opened(const char* name, bool writes, bool known, uint64_t device, uint64_t inode);
 
   std::FILE* handle_ = nullptr;
   bool failed_ = false;

@@ -17,167 +17,28 @@
 
 extern char** environ;
 
-namespace {
-
-// Every CFile that is open, so that the end of a run can close what is still
-// open (a save directive's file when a fatal error cuts it short), and so that
-// a file being written can be told from an input. A plain array: it has no
-// destructor, so a CFile with static storage may leave it at any point of
-// the process's exit. A run holds at most the nested sources (21, each open
-// twice for a listing by source line), the run-wide outputs and the file of
-// one directive open at once.
-constexpr int kMaxOpenFiles = 64;
-CFile* OpenFiles[kMaxOpenFiles];
-int OpenFileCount = 0;
-
-uint64_t WriteBudget = UINT64_MAX;
-uint64_t BytesWrittenInRun = 0;
-uint64_t FileBudget = UINT64_MAX;
-uint64_t FilesWrittenInRun = 0;
-void (*WriteBudgetExceeded)(const char*) = nullptr;
-void (*WriteWatcher)(const char*) = nullptr;
-
-void BudgetExceeded(const char* what, uint64_t budget) {
-  WriteBudget = FileBudget = UINT64_MAX;
-  char message[64];
-  std::snprintf(message, sizeof(message), "Over %llu %s", static_cast<unsigned long long>(budget), what);
-  if (WriteBudgetExceeded) WriteBudgetExceeded(message);
-}
-
-void CountWrite(size_t count) {
-  BytesWrittenInRun += count;
-  if (BytesWrittenInRun > WriteBudget) BudgetExceeded("bytes written", WriteBudget);
-}
-
-}  // namespace
-
-bool CFile::IsBeingWritten(const char* name) {
-  struct stat status;
-  if (stat(name, &status) != 0) return false;
-  for (int i = 0; i < OpenFileCount; ++i) {
-    const CFile* file = OpenFiles[i];
-    if (file->writing_ && file->device_ == static_cast<uint64_t>(status.st_dev) &&
-        file->inode_ == static_cast<uint64_t>(status.st_ino))
-      return true;
-  }
-  return false;
-}
-
-#ifdef BRIMVEX_FUZZ
-namespace {
-
-// The fuzz target runs in a scratch directory that it empties before every
-// run; a file written by a generated source must land there and nowhere
-// else, so names that could lead out of it are refused for writing.
-bool LeavesWorkingDirectory(const char* name) {
-  if (name[0] == '/') return true;
-  for (const char* p = name; *p; ++p)
-    if (p[0] == '.' && p[1] == '.' && (p == name || p[-1] == '/') && (p[2] == 0 || p[2] == '/'))
-      return true;
-  return false;
-}
-
-}  // namespace
-#endif
-
 bool CFile::Open(const char* name, const char* mode) {
   Close();
   const bool writes = mode[0] != 'r' || std::strchr(mode, '+');
-#ifdef BRIMVEX_FUZZ
-  if (writes && LeavesWorkingDirectory(name)) return false;
-#endif
   // Some systems open a directory for reading and then read nothing from it;
   // it must fail like any other file that cannot be read.
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) return false;
-  if (!writes && IsBeingWritten(name)) return false;
-  if (OpenFileCount == kMaxOpenFiles) return false;
-  if (writes && ++FilesWrittenInRun > FileBudget) BudgetExceeded("files opened for writing", FileBudget);
+  struct stat status;
+  if (!writes && stat(name, &status) == 0 &&
+      IsBeingWritten(static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)))
+    return false;
+  if (!MayOpen(name, writes)) return false;
   // Close-on-exec: a program started by SHELLEXEC must not hold (and keep
   // open past the assembler's end) the files being written.
   char closing[16];
   std::snprintf(closing, sizeof(closing), "%se", mode);
   handle_ = std::fopen(name, closing);
-  failed_ = false;
   if (!handle_) return false;
-  OpenFiles[OpenFileCount++] = this;
-  struct stat status;
-  if (writes && fstat(fileno(handle_), &status) == 0) {
-    writing_ = true;
-    device_ = static_cast<uint64_t>(status.st_dev);
-    inode_ = static_cast<uint64_t>(status.st_ino);
-  }
-  if (writes && WriteWatcher) WriteWatcher(name);
+  const bool known = writes && fstat(fileno(handle_), &status) == 0;
+  Opened(name, writes, known, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino));
   return true;
 }
-
-bool CFile::Close() {
-  if (!handle_) return true;
-  for (int i = 0; i < OpenFileCount; ++i) {
-    if (OpenFiles[i] != this) continue;
-    OpenFiles[i] = OpenFiles[--OpenFileCount];
-    break;
-  }
-  writing_ = false;
-  bool complete = !failed_ && !std::ferror(handle_);
-  if (std::fclose(handle_) != 0) complete = false;
-  handle_ = nullptr;
-  failed_ = false;
-  return complete;
-}
-
-bool PlatformCloseAllFiles() {
-  bool complete = true;
-  // The latest first: a file opened inside another's use is done first.
-  while (OpenFileCount > 0)
-    if (!OpenFiles[OpenFileCount - 1]->Close()) complete = false;
-  return complete;
-}
-
-size_t CFile::Read(void* buffer, size_t count) {
-  return handle_ ? std::fread(buffer, 1, count, handle_) : 0;
-}
-
-bool CFile::Write(const void* buffer, size_t count) {
-  if (!handle_) return false;
-  CountWrite(count);
-  if (std::fwrite(buffer, 1, count, handle_) == count) return true;
-  failed_ = true;
-  return false;
-}
-
-bool CFile::WriteText(const char* text) {
-  size_t length = 0;
-  while (text[length]) ++length;
-  return Write(text, length);
-}
-
-bool CFile::Seek(long offset, int whence) {
-  return handle_ && std::fseek(handle_, offset, whence) == 0;
-}
-
-long CFile::Tell() { return handle_ ? std::ftell(handle_) : -1; }
-
-bool CFile::AtEnd() { return !handle_ || std::feof(handle_); }
-
-bool CFile::HasError() { return !handle_ || std::ferror(handle_); }
-
-void ConsoleWrite(const char* text) {
-  CountWrite(std::strlen(text));
-  std::fputs(text, stdout);
-}
-
-void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const char*)) {
-  WriteBudget = bytes;
-  BytesWrittenInRun = 0;
-  FileBudget = files;
-  FilesWrittenInRun = 0;
-  WriteBudgetExceeded = exceeded;
-}
-
-void ConsoleFlush() { std::fflush(stdout); }
-
-void PlatformWatchWrites(void (*opened)(const char*)) { WriteWatcher = opened; }
 
 bool PlatformRemoveFile(const char* name) { return unlink(name) == 0; }
 
