@@ -12,27 +12,14 @@
 # status and files, byte for byte. Then it passes the golden cases of the
 # examples.
 set -u
-export LC_ALL=C
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-. "$root/tests/example_options.sh"
+. "$root/tests/package/checks.sh"
 if [ $# -ne 2 ]; then
   echo "usage: $0 DEB REFERENCE" >&2
   exit 2
 fi
 deb=$(realpath "$1")
 reference=$(realpath "$2")
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what"
-  fi
-}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/brimvex-deb.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

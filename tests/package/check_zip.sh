@@ -11,9 +11,8 @@
 # does: the same console output once the line ends of its text mode are
 # undone, the same status, and the same files, byte for byte.
 set -u
-export LC_ALL=C
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-. "$root/tests/example_options.sh"
+. "$root/tests/package/checks.sh"
 if [ $# -ne 2 ]; then
   echo "usage: $0 ZIP REFERENCE" >&2
   exit 2
@@ -21,18 +20,6 @@ fi
 zip=$(realpath "$1")
 reference=$(realpath "$2")
 build=$(dirname "$zip")
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL $what"
-  fi
-}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/brimvex-zip.XXXXXX")
 . "$root/tests/wine/wine_env.sh" "$build" || exit 2
