@@ -20,6 +20,11 @@ constexpr int kTrdCatalogueEntrySize = 16;
 // Creates a file that a directive writes; an output that is a source file of
 // this run is refused, as is one that cannot be created (both fatal).
 void CreateMachineFile(CFile& file, const char* name);
+// The end of writing a machine file: written tells whether every write
+// succeeded. Hands the bytes to the system and closes the file; a file
+// that did not get every byte is "Write error (disk full?)" with its name
+// (and false).
+bool FinishMachineFile(CFile& file, bool written, const char* name);
 // Whether a save directive writes its file now: in pass 3 with a device. In
 // pass 3 without one, the directive's device message is reported.
 bool SaveIsDue(const char* noDeviceMessage);

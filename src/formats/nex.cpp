@@ -122,12 +122,7 @@ bool SaveNEX(const char* fileName, const CNexOperands& nex) {
     const unsigned bank = BankAtPosition(position);
     if (header[kBankArrayAt + bank]) written = WriteBank(file, bank);
   }
-  if (!written || !file.Flush()) {
-    ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
-    return false;
-  }
-  file.Close();
-  return true;
+  return FinishMachineFile(file, written, fileName);
 }
 
 }  // namespace

@@ -71,12 +71,8 @@ bool SavePlus3Dos(const char* fileName, uint32_t start, uint32_t length, int typ
 
   CFile file;
   CreateMachineFile(file, fileName);
-  if (!file.Write(header, sizeof(header)) || (length && !SaveRAM(file, start, length)) || !file.Flush()) {
-    ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
-    return false;
-  }
-  file.Close();
-  return true;
+  const bool written = file.Write(header, sizeof(header)) && (length == 0 || SaveRAM(file, start, length));
+  return FinishMachineFile(file, written, fileName);
 }
 
 void Save3dosDirective() {

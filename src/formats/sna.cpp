@@ -139,12 +139,7 @@ bool SaveSNA(const char* fileName, uint16_t start) {
       if (mapped == 5) data[kHeaderSize + 2 * kPageSize48 + bankM] = paging[2];
     }
   }
-  if (!file.Write(data.data(), data.size()) || !file.Flush()) {
-    ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
-    return false;
-  }
-  file.Close();
-  return true;
+  return FinishMachineFile(file, file.Write(data.data(), data.size()), fileName);
 }
 
 void SavesnaDirective() {

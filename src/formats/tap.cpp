@@ -219,12 +219,7 @@ bool SaveTAP(const char* fileName, uint16_t start) {
   CreateMachineFile(file, fileName);
   std::vector<uint8_t> tape;
   MakeTape(start, "[SAVETAP] Tape file will not contains data from 0x5B00 to 0x5E00", tape);
-  if (!file.Write(tape.data(), tape.size()) || !file.Flush()) {
-    ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
-    return false;
-  }
-  file.Close();
-  return true;
+  return FinishMachineFile(file, file.Write(tape.data(), tape.size()), fileName);
 }
 
 void SavetapDirective() {

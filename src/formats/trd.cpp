@@ -103,6 +103,15 @@ void CreateMachineFile(CFile& file, const char* name) {
   if (!file.Open(name, "wb")) ReportError("Error opening file", name, LEVEL_FATAL);
 }
 
+bool FinishMachineFile(CFile& file, bool written, const char* name) {
+  if (!written || !file.Flush()) {
+    ReportError("Write error (disk full?)", name, LEVEL_PASS3_ONCE);
+    return false;
+  }
+  file.Close();
+  return true;
+}
+
 bool SaveIsDue(const char* noDeviceMessage) {
   if (PassNumber != 3) return false;
   if (!DeviceID) ReportError(noDeviceMessage, nullptr, LEVEL_PASS2);
@@ -204,11 +213,7 @@ bool trdimage_create(const char* fileName) {
   bool written = file.Write(block.data(), kBlockSize) && file.Write(block.data(), kBlockSize) &&
                  file.Write(information, sizeof(information)) && file.Write(block.data(), 768);
   for (int i = 0; written && i < 637; ++i) written = file.Write(block.data(), kBlockSize);
-  if (!written || !file.Flush()) {
-    ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
-    return false;
-  }
-  return true;
+  return FinishMachineFile(file, written, fileName);
 }
 
 bool trdimage_addfile(const char* image, const char* trdName, int64_t start, int64_t length,

@@ -58,12 +58,7 @@ bool SaveTZX(const char* fileName, uint16_t start) {
                 tape.begin() + static_cast<std::ptrdiff_t>(end));
     at = end;
   }
-  if (!file.Write(data.data(), data.size()) || !file.Flush()) {
-    ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
-    return false;
-  }
-  file.Close();
-  return true;
+  return FinishMachineFile(file, file.Write(data.data(), data.size()), fileName);
 }
 
 void SavetzxDirective() {

@@ -133,12 +133,7 @@ bool SaveZ80(const char* fileName, uint16_t start, uint16_t stack) {
     for (unsigned bank = 0; bank < kBanks128; ++bank)
       AppendPage(data, static_cast<uint8_t>(bank + 3), bank == 5 ? bank5.data() : Device->Pages[bank]->RAM);
   }
-  if (!file.Write(data.data(), data.size()) || !file.Flush()) {
-    ReportError("Write error (disk full?)", fileName, LEVEL_PASS3_ONCE);
-    return false;
-  }
-  file.Close();
-  return true;
+  return FinishMachineFile(file, file.Write(data.data(), data.size()), fileName);
 }
 
 void Savez80Directive() {
