@@ -95,7 +95,7 @@ if [ -z "$(ls -A "$outdir/seeds")" ]; then
 fi
 # The files that the cases and generated sources include, on the include path.
 for area in "$repo"/tests/cases/*/; do
-  find "$area" -mindepth 1 -maxdepth 1 ! -name '*.asm' -exec cp -rn {} "$inc/" \;
+  find "$area" -mindepth 1 -maxdepth 1 ! -name '*.asm' -exec cp -rnL {} "$inc/" \;
 done
 python3 "$here/gen.py" 424242 "$outdir/gen-incs" >/dev/null 2>&1
 cp -rn "$outdir/gen-incs/." "$inc/" 2>/dev/null
