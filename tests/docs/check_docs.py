@@ -6,7 +6,8 @@
 1. Both pages render without a warning, with groff -ww and with man -l.
 2. Every option of the usage text is described in the OPTIONS section of
    brimvex(1), and every name of the directive table in the DIRECTIVES
-   section of brimvex(5), each as an entry heading.
+   section of brimvex(5), each as an entry heading; and every option with
+   an entry in OPTIONS is listed in the usage text.
 3. Every example marked ".\\" case: AREA/NAME" appears word for word in the
    golden case tests/cases/AREA/NAME.asm (which checks what it produces), and
    every example marked ".\\" args: AREA/NAME" is the command line of that
@@ -108,6 +109,18 @@ def check_options(root, brimvex):
         end = "" if prefix else r"(?![A-Za-z0-9]|-[A-Za-z])"
         pattern = r"(?<![\w-])" + re.escape(name) + end
         check(re.search(pattern, heads), f"brimvex.1: option {name} has no entry in OPTIONS")
+    # And the other way round: every option the manual gives an entry (a
+    # heading line that starts with a dash) is one the usage text lists.
+    listed = {text.rstrip("<").split("=")[0] for text, _ in options}
+    for head in headings(section(render(os.path.join(root, PAGES[0])), "OPTIONS")):
+        entry = head.strip()
+        if not entry.startswith("-"):
+            continue
+        for match in re.finditer(r"(?<![\w-])(--?[A-Za-z][A-Za-z0-9]*(?:-[A-Za-z0-9]+)*)", entry.split("  ")[0]):
+            name = match.group(1)
+            known = name in listed or any(name.startswith(p) and prefix for p, prefix in
+                                          ((t.rstrip("<"), t.endswith("<")) for t, _ in options))
+            check(known, f"brimvex.1: option {name} has an entry in OPTIONS but is not in the usage text")
 
 
 def directive_names(root):
