@@ -2,7 +2,7 @@
 // console, the working directory, a millisecond tick counter and starting
 // outside programs. One implementation per system (platform_posix.cpp,
 // platform_windows.cpp), chosen by the build, and what their files share
-// (platform_files.cpp); nothing outside this layer knows which system it
+// (platform_shared.cpp); nothing outside this layer knows which system it
 // runs on, nor how the system spells a path.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Owns one open file; closes it when destroyed or when Close is called. The
 // end of a run closes every file explicitly (PlatformCloseAllFiles), so the
@@ -126,3 +127,6 @@ void PlatformLimitMemory(uint64_t bytes);
 // inherits the standard streams, the environment and the working directory,
 // and no other file. Returns false when the program could not be started.
 bool PlatformRunProgram(const char* program, const char* parameters, int waitMilliseconds);
+// The words of a command line as PlatformRunProgram takes them: separated
+// by blanks, nothing else interpreted.
+void PlatformSplitWords(const char* text, std::vector<std::string>& words);

@@ -132,16 +132,6 @@ bool PlatformRunProgram(const char*, const char*, int) { return false; }
 
 namespace {
 
-// Words separated by blanks; nothing else is interpreted.
-void SplitWords(const char* text, std::vector<std::string>& words) {
-  while (*text) {
-    while (*text && static_cast<unsigned char>(*text) <= ' ') ++text;
-    const char* start = text;
-    while (static_cast<unsigned char>(*text) > ' ') ++text;
-    if (text != start) words.emplace_back(start, text);
-  }
-}
-
 // Waits until every holder of the pipe's write end has closed it, or until
 // the time is up.
 void WaitForEnd(int readEnd, int waitMilliseconds) {
@@ -168,9 +158,9 @@ bool PlatformRunProgram(const char* program, const char* parameters, int waitMil
   if (parameters) {
     path = program;
     words.push_back(path);
-    SplitWords(parameters, words);
+    PlatformSplitWords(parameters, words);
   } else {
-    SplitWords(program, words);
+    PlatformSplitWords(program, words);
     if (words.empty()) return false;
     path = words[0];
   }

@@ -264,16 +264,6 @@ bool PlatformRunProgram(const char*, const char*, int) { return false; }
 
 namespace {
 
-// Words separated by blanks; nothing else is interpreted.
-void SplitWords(const char* text, std::vector<std::string>& words) {
-  while (*text) {
-    while (*text && static_cast<unsigned char>(*text) <= ' ') ++text;
-    const char* start = text;
-    while (static_cast<unsigned char>(*text) > ' ') ++text;
-    if (text != start) words.emplace_back(start, text);
-  }
-}
-
 // Appends a word to a command line so that the C library of the program
 // started gives it back whole as one argument: quoted when it holds a blank
 // or a quote, with its quotes and the backslashes before them escaped.
@@ -319,9 +309,9 @@ bool PlatformRunProgram(const char* program, const char* parameters, int waitMil
   std::string path;
   if (parameters) {
     path = program;
-    SplitWords(parameters, words);
+    PlatformSplitWords(parameters, words);
   } else {
-    SplitWords(program, words);
+    PlatformSplitWords(program, words);
     if (words.empty()) return false;
     path = words[0];
     words.erase(words.begin());

@@ -221,6 +221,33 @@ void Dump(Machine& machine, uint16_t address, unsigned length) {
   }
 }
 
+// The Z80's registers as the snapshot holds them.
+void SetRegisters(Z80EX_CONTEXT* cpu, libspectrum_snap* snap) {
+  const struct {
+    Z80_REG_T reg;
+    unsigned value;  // a register pair or an 8-bit value
+  } registers[] = {
+      {regAF, static_cast<unsigned>(libspectrum_snap_a(snap)) << 8 | libspectrum_snap_f(snap)},
+      {regBC, libspectrum_snap_bc(snap)},
+      {regDE, libspectrum_snap_de(snap)},
+      {regHL, libspectrum_snap_hl(snap)},
+      {regAF_, static_cast<unsigned>(libspectrum_snap_a_(snap)) << 8 | libspectrum_snap_f_(snap)},
+      {regBC_, libspectrum_snap_bc_(snap)},
+      {regDE_, libspectrum_snap_de_(snap)},
+      {regHL_, libspectrum_snap_hl_(snap)},
+      {regIX, libspectrum_snap_ix(snap)},
+      {regIY, libspectrum_snap_iy(snap)},
+      {regSP, libspectrum_snap_sp(snap)},
+      {regPC, libspectrum_snap_pc(snap)},
+      {regI, libspectrum_snap_i(snap)},
+      {regR, libspectrum_snap_r(snap)},
+      {regIM, libspectrum_snap_im(snap)},
+      {regIFF1, libspectrum_snap_iff1(snap)},
+      {regIFF2, libspectrum_snap_iff2(snap)},
+  };
+  for (const auto& r : registers) z80ex_set_reg(cpu, r.reg, static_cast<Z80EX_WORD>(r.value));
+}
+
 bool LoadSnapshot(const std::vector<uint8_t>& file, const char* name, Machine& machine, Z80EX_CONTEXT* cpu) {
   libspectrum_snap* snap = libspectrum_snap_alloc();
   if (libspectrum_snap_read(snap, file.data(), file.size(), LIBSPECTRUM_ID_UNKNOWN, name) != LIBSPECTRUM_ERROR_NONE) {
@@ -239,28 +266,7 @@ bool LoadSnapshot(const std::vector<uint8_t>& file, const char* name, Machine& m
     machine.pagedBank = port & 7;
     std::printf("port 7FFD %02X\n", port);
   }
-  const struct {
-    Z80_REG_T reg;
-    unsigned value;  // a register pair or an 8-bit value
-  } registers[] = {
-      {regAF, static_cast<unsigned>(libspectrum_snap_a(snap)) << 8 | libspectrum_snap_f(snap)},
-      {regBC, libspectrum_snap_bc(snap)},
-      {regDE, libspectrum_snap_de(snap)},
-      {regHL, libspectrum_snap_hl(snap)},
-      {regAF_, static_cast<unsigned>(libspectrum_snap_a_(snap)) << 8 | libspectrum_snap_f_(snap)},
-      {regBC_, libspectrum_snap_bc_(snap)},
-      {regDE_, libspectrum_snap_de_(snap)},
-      {regHL_, libspectrum_snap_hl_(snap)},
-      {regIX, libspectrum_snap_ix(snap)},
-      {regIY, libspectrum_snap_iy(snap)},
-      {regSP, libspectrum_snap_sp(snap)},
-      {regPC, libspectrum_snap_pc(snap)},
-      {regI, libspectrum_snap_i(snap)},
-      {regIM, libspectrum_snap_im(snap)},
-      {regIFF1, libspectrum_snap_iff1(snap)},
-      {regIFF2, libspectrum_snap_iff2(snap)},
-  };
-  for (const auto& r : registers) z80ex_set_reg(cpu, r.reg, static_cast<Z80EX_WORD>(r.value));
+  SetRegisters(cpu, snap);
   std::printf("pc %04X sp %04X im %u iff %u\n", libspectrum_snap_pc(snap), libspectrum_snap_sp(snap),
               libspectrum_snap_im(snap), libspectrum_snap_iff1(snap));
   libspectrum_snap_free(snap);
@@ -597,29 +603,7 @@ bool StartSnapshot(const std::vector<uint8_t>& file, const char* name, RomMachin
   }
   machine.Map();
   machine.border = libspectrum_snap_out_ula(snap) & 7;
-  const struct {
-    Z80_REG_T reg;
-    unsigned value;
-  } registers[] = {
-      {regAF, static_cast<unsigned>(libspectrum_snap_a(snap)) << 8 | libspectrum_snap_f(snap)},
-      {regBC, libspectrum_snap_bc(snap)},
-      {regDE, libspectrum_snap_de(snap)},
-      {regHL, libspectrum_snap_hl(snap)},
-      {regAF_, static_cast<unsigned>(libspectrum_snap_a_(snap)) << 8 | libspectrum_snap_f_(snap)},
-      {regBC_, libspectrum_snap_bc_(snap)},
-      {regDE_, libspectrum_snap_de_(snap)},
-      {regHL_, libspectrum_snap_hl_(snap)},
-      {regIX, libspectrum_snap_ix(snap)},
-      {regIY, libspectrum_snap_iy(snap)},
-      {regSP, libspectrum_snap_sp(snap)},
-      {regPC, libspectrum_snap_pc(snap)},
-      {regI, libspectrum_snap_i(snap)},
-      {regR, libspectrum_snap_r(snap)},
-      {regIM, libspectrum_snap_im(snap)},
-      {regIFF1, libspectrum_snap_iff1(snap)},
-      {regIFF2, libspectrum_snap_iff2(snap)},
-  };
-  for (const auto& r : registers) z80ex_set_reg(cpu, r.reg, static_cast<Z80EX_WORD>(r.value));
+  SetRegisters(cpu, snap);
   libspectrum_snap_free(snap);
   return true;
 }

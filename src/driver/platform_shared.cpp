@@ -1,7 +1,8 @@
-// What the file handling of every system shares: the open files, the
-// budgets of bytes and files written, and the CFile operations that go
-// through the C library's streams. platform_posix.cpp and
-// platform_windows.cpp open the files and answer for their identity.
+// What the platform layer of every system shares: the open files, the
+// budgets of bytes and files written, the CFile operations that go through
+// the C library's streams, and how a command line is split into words.
+// platform_posix.cpp and platform_windows.cpp open the files, answer for
+// their identity and start the programs.
 #include <cstring>
 
 #include "driver/platform.h"
@@ -153,3 +154,13 @@ void PlatformLimitWrites(uint64_t bytes, uint64_t files, void (*exceeded)(const 
 void ConsoleFlush() { std::fflush(stdout); }
 
 void PlatformWatchWrites(void (*opened)(const char*)) { WriteWatcher = opened; }
+
+// Words separated by blanks; nothing else is interpreted.
+void PlatformSplitWords(const char* text, std::vector<std::string>& words) {
+  while (*text) {
+    while (*text && static_cast<unsigned char>(*text) <= ' ') ++text;
+    const char* start = text;
+    while (static_cast<unsigned char>(*text) > ' ') ++text;
+    if (text != start) words.emplace_back(start, text);
+  }
+}
