@@ -86,8 +86,8 @@ def main(argv):
     rule(len(data) >= at, "file shorter than its header says")
 
     failed = False
-    for spec in argv[2:]:
-        what, _, dump_name = spec.partition("=")
+    for request in argv[2:]:
+        what, _, dump_name = request.partition("=")
         dump = open(dump_name, "rb").read()
         if what == "screen":
             if "ula" not in blocks:
