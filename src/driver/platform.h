@@ -127,6 +127,7 @@ void PlatformLimitMemory(uint64_t bytes);
 // inherits the standard streams, the environment and the working directory,
 // and no other file. Returns false when the program could not be started.
 bool PlatformRunProgram(const char* program, const char* parameters, int waitMilliseconds);
-// The words of a command line as PlatformRunProgram takes them: separated
-// by blanks, nothing else interpreted.
-void PlatformSplitWords(const char* text, std::vector<std::string>& words);
+// The words PlatformRunProgram starts, the program first, from its program
+// and parameters as it takes them (split at blanks, nothing else
+// interpreted); false when they name no program.
+bool PlatformProgramWords(const char* program, const char* parameters, std::vector<std::string>& words);

@@ -154,17 +154,8 @@ void WaitForEnd(int readEnd, int waitMilliseconds) {
 
 bool PlatformRunProgram(const char* program, const char* parameters, int waitMilliseconds) {
   std::vector<std::string> words;
-  std::string path;
-  if (parameters) {
-    path = program;
-    words.push_back(path);
-    PlatformSplitWords(parameters, words);
-  } else {
-    PlatformSplitWords(program, words);
-    if (words.empty()) return false;
-    path = words[0];
-  }
-  if (path.empty()) return false;
+  if (!PlatformProgramWords(program, parameters, words)) return false;
+  const std::string path = words[0];
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);

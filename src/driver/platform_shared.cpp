@@ -155,12 +155,27 @@ void ConsoleFlush() { std::fflush(stdout); }
 
 void PlatformWatchWrites(void (*opened)(const char*)) { WriteWatcher = opened; }
 
+namespace {
+
 // Words separated by blanks; nothing else is interpreted.
-void PlatformSplitWords(const char* text, std::vector<std::string>& words) {
+void SplitWords(const char* text, std::vector<std::string>& words) {
   while (*text) {
     while (*text && static_cast<unsigned char>(*text) <= ' ') ++text;
     const char* start = text;
     while (static_cast<unsigned char>(*text) > ' ') ++text;
     if (text != start) words.emplace_back(start, text);
   }
+}
+
+}  // namespace
+
+bool PlatformProgramWords(const char* program, const char* parameters, std::vector<std::string>& words) {
+  words.clear();
+  if (parameters) {
+    words.emplace_back(program);
+    SplitWords(parameters, words);
+  } else {
+    SplitWords(program, words);
+  }
+  return !words.empty() && !words[0].empty();
 }

@@ -306,19 +306,8 @@ bool PassOn(DWORD which, std::vector<HANDLE>& handles) {
 
 bool PlatformRunProgram(const char* program, const char* parameters, int waitMilliseconds) {
   std::vector<std::string> words;
-  std::string path;
-  if (parameters) {
-    path = program;
-    PlatformSplitWords(parameters, words);
-  } else {
-    PlatformSplitWords(program, words);
-    if (words.empty()) return false;
-    path = words[0];
-    words.erase(words.begin());
-  }
-  if (path.empty()) return false;
+  if (!PlatformProgramWords(program, parameters, words)) return false;
   std::string line;
-  AppendArgument(line, path);
   for (const std::string& word : words) AppendArgument(line, word);
 
   // The program gets the standard streams and nothing else: the handles of
